@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QUrl>
+
+#include <functional>
+
+// Hands a link to the system's default handler (the browser for web links),
+// never to anything inside the application window.
+class UrlLauncher
+{
+public:
+    UrlLauncher() = delete;
+
+    // Answers whether the system could open the link. May throw when the
+    // opener fails with an error.
+    using Opener = std::function<QCoro::Task<bool>(const QUrl &)>;
+
+    static QCoro::Task<bool> openExternal(const QUrl &url);
+
+    // Replaces the system opener, for tests; an empty function restores it.
+    static void setOpener(Opener opener);
+};

@@ -1,0 +1,55 @@
+#include "services/notification_link_store.h"
+
+#include "store/preference_store.h"
+#include "store/store_error.h"
+
+#include <QDebug>
+
+bool NotificationLinkStore::_loaded = false;
+
+namespace {
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromStdString(error.what());
+}
+
+} // namespace
+
+ObservableText *NotificationLinkStore::lastNotificationUrl()
+{
+    static auto *observable = new ObservableText();
+    return observable;
+}
+
+QCoro::Task<> NotificationLinkStore::load()
+{
+    if (_loaded)
+        co_return;
+    try {
+        const auto store = co_await PreferenceStore::instance();
+        const QString link = store->getString(preferenceKey).value_or(QString()).trimmed();
+        if (!link.isEmpty())
+            lastNotificationUrl()->setValue(link);
+        _loaded = true;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("NotificationLinkStore load failed: ") + errorText(error);
+    }
+}
+
+QCoro::Task<> NotificationLinkStore::clear()
+{
+    lastNotificationUrl()->setValue(std::nullopt);
+    try {
+        const auto store = co_await PreferenceStore::instance();
+        co_await store->remove(preferenceKey);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("NotificationLinkStore clear failed: ") + errorText(error);
+    }
+}
+
+void NotificationLinkStore::resetForTesting()
+{
+    _loaded = false;
+    lastNotificationUrl()->setValue(std::nullopt);
+}

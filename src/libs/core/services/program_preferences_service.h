@@ -1,0 +1,54 @@
+#pragma once
+
+#include "services/program_preferences_snapshot.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QStringList>
+
+// The program choice, the form-completed flag and the queue of program values
+// whose submission has not been confirmed, kept in the preference store.
+// Errors of the store (unreadable file, a key of another type) reach the
+// caller as StoreError.
+class ProgramPreferencesService
+{
+public:
+    ProgramPreferencesService() = default;
+    Q_DISABLE_COPY_MOVE(ProgramPreferencesService)
+    ~ProgramPreferencesService() = default;
+
+    static inline const QString userProgramKey = QStringLiteral("userProgram");
+    static inline const QString hasSeenFormKey = QStringLiteral("hasSeenForm");
+    static inline const QString userProgramMacOSKey = QStringLiteral("userProgramMacOS");
+    static inline const QString hasSeenFormMacOSKey = QStringLiteral("hasSeenFormMacOS");
+    static inline const QString pendingProgramQueueKey = QStringLiteral("pendingProgramQueue");
+    // Values whose submission from the dialog has started and not yet been
+    // settled (delivered, or moved to the queue). A process that is killed in
+    // between leaves them here, and the next start moves them to the queue.
+    static inline const QString submissionsInProgressKey = QStringLiteral("programSubmissionsInProgress");
+
+    QCoro::Task<ProgramPreferencesSnapshot> load(bool isMacOS) const;
+    QCoro::Task<> saveProgram(bool isMacOS, const QString &program) const;
+
+    QCoro::Task<QStringList> getPendingPrograms() const;
+    QCoro::Task<> enqueuePendingProgram(const QString &program) const;
+    QCoro::Task<> savePendingPrograms(const QStringList &programs) const;
+
+    // Writes back the result of a resubmission pass: `taken` is the queue as
+    // the pass read it, `remaining` what of it is still undelivered. Values
+    // appended to the queue since the pass read it are kept after `remaining`.
+    QCoro::Task<> writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const;
+
+    // Records that a submission of `program` is about to go out.
+    QCoro::Task<> markSubmissionStarted(const QString &program) const;
+    // The submission was confirmed: drops its record.
+    QCoro::Task<> markSubmissionDelivered(const QString &program) const;
+    // The submission was not confirmed: appends the value to the queue and
+    // drops its record, in one write.
+    QCoro::Task<> queueUnconfirmedSubmission(const QString &program) const;
+    // The same, finished before it returns, for the last moments of the
+    // process when no event loop will run again. Throws StoreError.
+    void queueUnconfirmedSubmissionNow(const QString &program) const;
+    // Moves every recorded submission of an earlier run into the queue.
+    QCoro::Task<> recoverInterruptedSubmissions() const;
+};

@@ -1,0 +1,159 @@
+#include "services/program_submission_service.h"
+
+#include "net/http_client.h"
+#include "settings/app_endpoints.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Submission {
+    std::shared_ptr<HttpClient> client;
+    int maxAttempts;
+    milliseconds requestTimeout;
+    ProgramSubmissionService::Endpoint endpoint;
+    milliseconds pauseUnit;
+    QByteArray body;
+};
+
+QNetworkRequest makeRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    // Only a 303 may be followed, and only for this POST, so redirects are
+    // handled here rather than by the network layer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
+}
+
+// Leaves a reply that has not finished to finish on its own; its answer is
+// ignored. It still belongs to the client, which frees it when it finishes.
+void abandon(QNetworkReply *reply)
+{
+    if (reply->isFinished())
+        reply->deleteLater();
+    else
+        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    // Qt reports HTTP error statuses as content (2xx codes) or server (4xx
+    // codes) errors; everything else means no complete answer arrived.
+    const int code = static_cast<int>(error);
+    const bool httpStatusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return error != QNetworkReply::NoError && !httpStatusError;
+}
+
+QCoro::Task<ProgramSubmissionResult> runAttempt(const Submission &submission)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const milliseconds limit = submission.requestTimeout;
+
+    QNetworkRequest request = makeRequest(submission.endpoint.url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    request.setRawHeader(QByteArrayLiteral("Authorization"), submission.endpoint.token.toUtf8());
+
+    QPointer<QNetworkReply> reply = submission.client->post(request, submission.body);
+    int redirects = 0;
+    while (true) {
+        if (!reply)
+            co_return ProgramSubmissionResult::networkError();
+        const milliseconds remaining = limit - milliseconds(sinceStart.elapsed());
+        if (remaining <= milliseconds(0)) {
+            abandon(reply);
+            co_return ProgramSubmissionResult::timeout();
+        }
+        const bool finished = co_await qCoro(reply.data()).waitForFinished(remaining);
+        if (!reply)
+            co_return ProgramSubmissionResult::networkError();
+        if (!finished) {
+            abandon(reply);
+            co_return ProgramSubmissionResult::timeout();
+        }
+
+        reply->readAll(); // the answer's body is not used
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        const QUrl replyUrl = reply->url();
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        reply->deleteLater();
+
+        if (!statusAttribute.isValid() || isTransportFailure(error))
+            co_return ProgramSubmissionResult::networkError();
+        const int status = statusAttribute.toInt();
+        if (status == 200 || status == 201)
+            co_return ProgramSubmissionResult::success();
+        if (status != 303)
+            co_return ProgramSubmissionResult::serverError(status);
+
+        // 303 See Other: fetch the new location with a GET.
+        if (++redirects > ProgramSubmissionService::maxRedirects || location.isEmpty())
+            co_return ProgramSubmissionResult::networkError();
+        const QUrl target = replyUrl.resolved(location);
+        QNetworkRequest follow = makeRequest(target);
+        // The token is only ever sent to the endpoint's own origin.
+        if (sameOrigin(target, submission.endpoint.url))
+            follow.setRawHeader(QByteArrayLiteral("Authorization"), submission.endpoint.token.toUtf8());
+        reply = submission.client->get(follow);
+    }
+}
+
+QCoro::Task<ProgramSubmissionResult> submit(Submission submission)
+{
+    ProgramSubmissionResult result = ProgramSubmissionResult::networkError();
+    for (int attempt = 0; attempt < submission.maxAttempts; ++attempt) {
+        result = co_await runAttempt(submission);
+        if (result.status == ProgramSubmissionStatus::success)
+            co_return result;
+        if (attempt + 1 < submission.maxAttempts)
+            co_await QCoro::sleepFor(submission.pauseUnit * (attempt + 1));
+    }
+    co_return result;
+}
+
+} // namespace
+
+ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> client,
+                                                   int maxAttempts,
+                                                   std::chrono::milliseconds requestTimeout,
+                                                   Endpoint endpoint,
+                                                   std::chrono::milliseconds pauseUnit)
+    : _client(std::move(client))
+    , _maxAttempts(maxAttempts)
+    , _requestTimeout(requestTimeout)
+    , _endpoint(std::move(endpoint))
+    , _pauseUnit(pauseUnit)
+{
+}
+
+ProgramSubmissionService::Endpoint ProgramSubmissionService::productionEndpoint()
+{
+    return {AppEndpoints::programSubmissionUrl(), AppEndpoints::programSubmissionToken()};
+}
+
+QByteArray ProgramSubmissionService::requestBody(const QString &program)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("class"), program}}).toJson(QJsonDocument::Compact);
+}
+
+QCoro::Task<ProgramSubmissionResult> ProgramSubmissionService::submitProgram(const QString &program) const
+{
+    // Everything the submission needs is copied into its own frame.
+    return submit(Submission{_client, _maxAttempts, _requestTimeout, _endpoint, _pauseUnit, requestBody(program)});
+}

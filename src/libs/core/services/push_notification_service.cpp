@@ -1,0 +1,52 @@
+#include "services/push_notification_service.h"
+
+#include "platform/url_launcher.h"
+#include "services/android_update_scheduler.h"
+#include "services/notification_link_store.h"
+
+#include <QUrl>
+
+bool PushNotificationService::_initialized = false;
+
+ObservableText *PushNotificationService::lastNotificationUrl()
+{
+    return NotificationLinkStore::lastNotificationUrl();
+}
+
+QCoro::Task<> PushNotificationService::initialize()
+{
+    if (_initialized)
+        co_return;
+    co_await NotificationLinkStore::load();
+    _initialized = true;
+}
+
+QCoro::Task<bool> PushNotificationService::openLastNotificationUrl()
+{
+    const QString link = lastNotificationUrl()->value().value_or(QString()).trimmed();
+    if (link.isEmpty())
+        co_return false;
+    const bool opened = co_await _openUrl(link);
+    co_return opened;
+}
+
+QCoro::Task<bool> PushNotificationService::_openUrl(const QString &link)
+{
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    if (!url.isValid())
+        co_return false;
+    const bool opened = co_await UrlLauncher::openExternal(url);
+    co_return opened;
+}
+
+QCoro::Task<> PushNotificationService::clearLastNotificationUrl()
+{
+    co_await NotificationLinkStore::clear();
+    co_await AndroidUpdateScheduler::clearLastNotificationUrl();
+}
+
+void PushNotificationService::resetForTesting()
+{
+    _initialized = false;
+    NotificationLinkStore::resetForTesting();
+}

@@ -1,0 +1,10 @@
+#include "settings/app_endpoints.h"
+
+QUrl AppEndpoints::programSubmissionUrl()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(programSubmissionHost());
+    url.setPath(QStringLiteral("/app.php"));
+    return url;
+}

@@ -1,0 +1,11 @@
+#include "settings/site_links.h"
+
+QString SiteLinks::httpsLink(const QString &host, const QString &path)
+{
+    return QStringLiteral("https://") + host + path;
+}
+
+QString SiteLinks::organisationPage(const QString &path)
+{
+    return httpsLink(organisationHost(), path);
+}

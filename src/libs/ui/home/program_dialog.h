@@ -1,0 +1,73 @@
+#pragma once
+
+#include "language.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDialog>
+#include <QPointer>
+
+#include <optional>
+
+class FlowLayout;
+class ModalOverlay;
+class ProgramComboBox;
+class QLabel;
+class QPushButton;
+class SolvaneHomePage;
+class DialogLanguageButton;
+
+// Asks which program the user attends. Drawn inside the window above the
+// dimmed page; it cannot be dismissed and closes only after Save has run the
+// page's submission of the choice.
+class ProgramDialog : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgramDialog)
+
+public:
+    explicit ProgramDialog(SolvaneHomePage *page);
+    ~ProgramDialog() override;
+
+    ModalOverlay *overlay() const { return _overlay; }
+    void open() override;
+
+    std::optional<QString> selectedProgram() const { return _selectedProgram; }
+    bool isSaving() const { return _isSaving; }
+
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+    // The dialog never goes away by itself: Escape and close requests do nothing.
+    void reject() override;
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void retranslate();
+    void updateWidth();
+    void onProgramPicked(int index);
+    QCoro::Task<> save();
+    void showError(const QString &text);
+    void closeDialog();
+
+    QPointer<SolvaneHomePage> _page;
+    ModalOverlay *_overlay;
+    QList<DialogLanguageButton *> _languageButtons;
+    QLabel *_question;
+    QLabel *_caption;
+    QWidget *_fieldBox;
+    ProgramComboBox *_dropdown;
+    QLabel *_errorLine;
+    QPushButton *_saveButton;
+
+    std::optional<QString> _selectedProgram;
+    bool _isSaving = false;
+    bool _closed = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "language.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One row of the program table. `value` is what is stored and sent, the same
+// in every language; `label` and `shortLabel` are shown.
+struct ProgramOption {
+    QString value;
+    QString label;
+    std::optional<QString> shortLabel;
+};
+
+// The eight programs, in their fixed order, labelled in `language`.
+QList<ProgramOption> programOptions(Language language);

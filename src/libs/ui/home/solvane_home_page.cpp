@@ -1,0 +1,431 @@
+#include "home/solvane_home_page.h"
+
+#include "home/program_dialog.h"
+#include "widgets/modal_overlay.h"
+#include "net/http_client.h"
+#include "platform/url_launcher.h"
+#include "services/program_preferences_service.h"
+#include "services/program_submission_service.h"
+#include "widgets/language_chip.h"
+#include "widgets/message_host.h"
+#include "widgets/page_block.h"
+#include "widgets/scroll_controller.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb brandOrange = 0xFFE09900;
+constexpr QRgb pageNavy = 0xFF1D2530;
+
+// A transparent pixel on top of the page whose painting tells that a frame
+// of the page is being drawn.
+class FrameProbe : public QWidget
+{
+public:
+    FrameProbe(QWidget *parent, std::function<void()> onPainted)
+        : QWidget(parent)
+        , _onPainted(std::move(onPainted))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { _onPainted(); }
+
+private:
+    std::function<void()> _onPainted;
+};
+
+} // namespace
+
+SolvaneHomePage::SolvaneHomePage(HomePageOptions options, QWidget *parent)
+    : QWidget(parent)
+    , _options(std::move(options))
+{
+    setObjectName(QStringLiteral("solvaneHomePage"));
+    buildFrame();
+    start();
+    retranslate();
+}
+
+SolvaneHomePage::~SolvaneHomePage()
+{
+    end();
+}
+
+void SolvaneHomePage::buildFrame()
+{
+    _scrollArea = new QScrollArea(this);
+    _scrollArea->setObjectName(QStringLiteral("pageBody"));
+    _scrollArea->setFrameShape(QFrame::NoFrame);
+    _scrollArea->setWidgetResizable(true);
+    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    _body = new QWidget();
+    _body->setObjectName(QStringLiteral("pageColumn"));
+    _body->setAutoFillBackground(true);
+    QPalette bodyPalette = _body->palette();
+    bodyPalette.setColor(QPalette::Window, Qt::white);
+    _body->setPalette(bodyPalette);
+    auto *column = new QVBoxLayout(_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // 1: the language selectors, top right, 50 from the top and 16 from the right.
+    auto *selectorRow = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), _body);
+    auto *chips = new QHBoxLayout();
+    chips->setSpacing(0);
+    chips->addStretch(1);
+    const std::array<std::pair<QString, Language>, 4> names{{{QStringLiteral("English"), Language::en},
+                                                             {QStringLiteral("Español"), Language::es},
+                                                             {QStringLiteral("Português"), Language::pt},
+                                                             {QStringLiteral("Français"), Language::fr}}};
+    for (const auto &[name, language] : names) {
+        auto *chip = new LanguageChip(name, language, selectorRow);
+        chip->setObjectName(QStringLiteral("langChip_") + languageText(language).mid(9));
+        connect(chip, &QAbstractButton::clicked, this, [this, lang = language] { setLanguage(lang); });
+        chips->addWidget(chip);
+        _langChips.append(chip);
+    }
+    selectorRow->contentLayout()->addLayout(chips);
+    column->addWidget(selectorRow);
+
+    // 2 to 8: the content blocks, each with its background and inner margin.
+    const QColor orange = QColor::fromRgba(brandOrange);
+    const QColor navy = QColor::fromRgba(pageNavy);
+    struct BlockFrame {
+        const char *name;
+        std::optional<QColor> background;
+        QMargins margin;
+    };
+    const std::array<BlockFrame, 7> frames{{
+        {"latestUpdateBlock", std::nullopt, QMargins(0, 0, 0, 0)},
+        {"heroSection", orange, QMargins(20, 50, 20, 50)},
+        {"pitchSection", std::nullopt, QMargins(20, 40, 20, 40)},
+        {"resourcesHeader", orange, QMargins(20, 50, 20, 50)},
+        {"resourceCardsSection", std::nullopt, QMargins(20, 40, 20, 40)},
+        {"callToActionSection", navy, QMargins(20, 40, 20, 40)},
+        {"privacySection", navy, QMargins(0, 20, 0, 20)},
+    }};
+    _blocks.append(selectorRow);
+    for (const BlockFrame &frame : frames) {
+        auto *block = new PageBlock(QString::fromLatin1(frame.name), frame.background, frame.margin, _body);
+        column->addWidget(block);
+        _blocks.append(block);
+    }
+    column->addStretch(1);
+    _scrollArea->setWidget(_body);
+
+    _scrollController = new ScrollController(_scrollArea, this);
+    _messageHost = new MessageHost(this);
+    _frameProbe = new FrameProbe(this, [this] {
+        // Run the registered steps once the frame being painted is done.
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT frameDrawn();
+            const auto steps = std::exchange(_postFrameCallbacks, {});
+            for (const auto &step : steps)
+                step();
+        });
+    });
+    _frameProbe->raise();
+}
+
+void SolvaneHomePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _scrollArea->setGeometry(rect());
+    if (_programDialog)
+        _programDialog->overlay()->setGeometry(rect());
+}
+
+void SolvaneHomePage::start()
+{
+    _ownsHttpClient = true;
+    _httpClient = HttpClient::create();
+    if (_options.sslConfiguration)
+        _httpClient->setSslConfiguration(*_options.sslConfiguration);
+    _preferencesService = std::make_shared<ProgramPreferencesService>();
+    _submissionService = std::make_shared<ProgramSubmissionService>(_httpClient,
+                                                                    _options.maxAttempts,
+                                                                    _options.requestTimeout,
+                                                                    _options.endpoint,
+                                                                    _options.retryPauseUnit);
+    _loadProgramState();
+    _retryPendingProgramSubmissions();
+}
+
+void SolvaneHomePage::end()
+{
+    if (!_mounted)
+        return;
+    _mounted = false;
+    _scrollController->release();
+
+    // The event loop may never run again after this (the application is
+    // quitting), so a submission from the dialog that has not been settled is
+    // queued now, synchronously; the submission itself will not queue it again.
+    for (const auto &submission : std::as_const(_submissionsFromDialog)) {
+        if (submission->settled)
+            continue;
+        submission->settled = true;
+        try {
+            _preferencesService->queueUnconfirmedSubmissionNow(submission->program);
+        } catch (const std::exception &) {
+            // Its record of being under way stays stored; the next start queues it.
+        }
+    }
+    if (_ownsHttpClient)
+        _httpClient->close();
+}
+
+void SolvaneHomePage::setLanguage(Language language)
+{
+    // No comparison first: choosing the current language simply redraws.
+    _language = language;
+    retranslate();
+    Q_EMIT languageChanged(language);
+    rebuild();
+}
+
+QString SolvaneHomePage::tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const
+{
+    return pickText(_language, en, es, pt, fr);
+}
+
+void SolvaneHomePage::retranslate()
+{
+    for (LanguageChip *chip : std::as_const(_langChips))
+        chip->setCurrent(chip->language() == _language);
+}
+
+void SolvaneHomePage::rebuild()
+{
+    _frameProbe->update();
+}
+
+void SolvaneHomePage::addPostFrameCallback(std::function<void()> step)
+{
+    _postFrameCallbacks.append(std::move(step));
+}
+
+void SolvaneHomePage::setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible, std::optional<bool> submitting)
+{
+    if (!_mounted)
+        return;
+    if (pendingDialog)
+        _pendingProgramDialog = *pendingDialog;
+    if (dialogVisible)
+        _programDialogVisible = *dialogVisible;
+    if (submitting)
+        _isSubmittingProgram = *submitting;
+    rebuild();
+}
+
+QCoro::Task<> SolvaneHomePage::_launchUrl(QString url)
+{
+    QPointer<SolvaneHomePage> self(this);
+    bool opened = false;
+    try {
+        opened = co_await UrlLauncher::openExternal(QUrl(url));
+    } catch (...) {
+        opened = false;
+    }
+    if (opened || !self || !self->_mounted)
+        co_return;
+    self->_messageHost->showMessage(self->tr(QStringLiteral("Could not open link: "),
+                                             QStringLiteral("No se pudo abrir el enlace: "),
+                                             QStringLiteral("Não foi possível abrir o link: "),
+                                             QStringLiteral("Impossible d'ouvrir le lien : "))
+                                    + url);
+}
+
+QCoro::Task<> SolvaneHomePage::_loadProgramState()
+{
+    QPointer<SolvaneHomePage> self(this);
+    const auto preferences = _preferencesService;
+    const bool isMacOS = _options.isMacOS;
+    bool showForm = true;
+    try {
+        const ProgramPreferencesSnapshot snapshot = co_await preferences->load(isMacOS);
+        if (!self || !self->_mounted)
+            co_return;
+        showForm = snapshot.shouldShowForm;
+    } catch (...) {
+        // A stored state that cannot be read counts as a form still to fill in.
+        showForm = true;
+    }
+    if (showForm && self)
+        self->_queueProgramFormDialog();
+}
+
+void SolvaneHomePage::_queueProgramFormDialog()
+{
+    if (!_mounted)
+        return;
+    setFlags(true, std::nullopt, std::nullopt);
+    _scheduleProgramDialog();
+}
+
+void SolvaneHomePage::_scheduleProgramDialog()
+{
+    if (_pendingProgramDialog && !_programDialogVisible)
+        addPostFrameCallback([this] { runAfterFrameStep(); });
+}
+
+void SolvaneHomePage::runAfterFrameStep()
+{
+    if (!_mounted || !_pendingProgramDialog || _programDialogVisible)
+        return;
+    setFlags(false, true, std::nullopt);
+    QPointer<SolvaneHomePage> self(this);
+    auto dialogClosed = [self] {
+        if (self && self->_mounted)
+            self->setFlags(std::nullopt, false, std::nullopt);
+    };
+    QCoro::connect(_showProgramFormDialog(), this, dialogClosed);
+}
+
+QCoro::Task<> SolvaneHomePage::_showProgramFormDialog()
+{
+    auto *dialog = new ProgramDialog(this);
+    _programDialog = dialog;
+    dialog->overlay()->setGeometry(rect());
+    dialog->open();
+    if (_messageHost)
+        _messageHost->raise();
+    co_await qCoro(dialog, &ProgramDialog::closed);
+    dialog->overlay()->deleteLater();
+}
+
+QCoro::Task<bool> SolvaneHomePage::_sendFormDataToApi(QString program, bool showSuccess)
+{
+    QPointer<SolvaneHomePage> self(this);
+    const auto service = _submissionService;
+    const ProgramSubmissionResult result = co_await service->submitProgram(program);
+    if (!self || !self->_mounted)
+        co_return false;
+
+    MessageHost *messages = self->_messageHost;
+    const QColor success = QColor::fromRgba(successMessageColor);
+    const QColor failure = QColor::fromRgba(failureMessageColor);
+    switch (result.status) {
+    case ProgramSubmissionStatus::success:
+        if (showSuccess) {
+            messages->showMessage(self->tr(QStringLiteral("Data sent successfully"),
+                                           QStringLiteral("Datos enviados exitosamente"),
+                                           QStringLiteral("Dados enviados com sucesso"),
+                                           QStringLiteral("Données envoyées avec succès")),
+                                  success);
+        }
+        co_return true;
+    case ProgramSubmissionStatus::timeout:
+        messages->showMessage(self->tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
+                                       QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
+                                       QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
+                                       QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
+                              failure);
+        co_return false;
+    case ProgramSubmissionStatus::networkError:
+        messages->showMessage(self->tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
+                                       QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
+                                       QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
+                                       QStringLiteral("Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
+                              failure);
+        co_return false;
+    case ProgramSubmissionStatus::serverError:
+        messages->showMessage(self->tr(QStringLiteral("Error sending data. Server responded with status code: "),
+                                       QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
+                                       QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
+                                       QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
+                                  + QString::number(result.statusCode.value_or(0)),
+                              failure);
+        co_return false;
+    }
+    co_return false;
+}
+
+QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
+{
+    if (_isSubmittingProgram)
+        co_return;
+    QPointer<SolvaneHomePage> self(this);
+    const auto preferences = _preferencesService;
+    const bool isMacOS = _options.isMacOS;
+    setFlags(std::nullopt, std::nullopt, true);
+
+    const auto submission = std::make_shared<PendingSubmission>(PendingSubmission{program, false});
+    _submissionsFromDialog.append(submission);
+
+    // Store locally first; a failure here does not stop the submission.
+    try {
+        co_await preferences->saveProgram(isMacOS, program);
+    } catch (...) {
+    }
+
+    std::exception_ptr error;
+    try {
+        // Recorded before the first request goes out, so that a process that
+        // dies before the outcome is known sends the value again next time.
+        if (!submission->settled)
+            co_await preferences->markSubmissionStarted(program);
+    } catch (...) {
+        // Without the record the value is still queued below if unconfirmed.
+    }
+
+    try {
+        bool delivered = false;
+        if (self && self->_mounted)
+            delivered = co_await self->_sendFormDataToApi(program, true);
+        if (!submission->settled) {
+            submission->settled = true;
+            if (delivered)
+                co_await preferences->markSubmissionDelivered(program);
+            else
+                co_await preferences->queueUnconfirmedSubmission(program);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    if (self) {
+        self->_submissionsFromDialog.removeOne(submission);
+        if (self->_mounted)
+            self->setFlags(std::nullopt, std::nullopt, false);
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> SolvaneHomePage::_retryPendingProgramSubmissions()
+{
+    QPointer<SolvaneHomePage> self(this);
+    const auto preferences = _preferencesService;
+    // Submissions that an earlier run left under way join the queue first.
+    co_await preferences->recoverInterruptedSubmissions();
+    const QStringList queue = co_await preferences->getPendingPrograms();
+    if (queue.isEmpty())
+        co_return;
+
+    QStringList remaining;
+    for (const QString &program : queue) {
+        bool delivered = false;
+        if (self && self->_mounted)
+            delivered = co_await self->_sendFormDataToApi(program, false);
+        if (!delivered)
+            remaining.append(program);
+    }
+    // Only what this pass read is replaced; values queued meanwhile are kept.
+    co_await preferences->writeBackPendingPrograms(queue, remaining);
+}

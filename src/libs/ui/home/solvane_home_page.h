@@ -1,0 +1,133 @@
+#pragma once
+
+#include "home/home_page_options.h"
+#include "language.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class HttpClient;
+class LanguageChip;
+class MessageHost;
+class PageBlock;
+class ProgramDialog;
+class ProgramPreferencesService;
+class ProgramSubmissionService;
+class QScrollArea;
+class ScrollController;
+
+// Names a widget on the page so that it can be found again, e.g. to scroll to it.
+struct IdentityKey {
+    QPointer<QWidget> widget;
+};
+
+// The application's one page: a vertically scrolling column of blocks, the
+// interface language, the shared link opener and the program registration flow.
+//
+// The page is mounted from its construction until its end step, which runs
+// when the window closes (or at the latest when the page is destroyed). Every
+// operation that touches the page after a wait checks that it is still mounted.
+class SolvaneHomePage : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SolvaneHomePage)
+
+public:
+    explicit SolvaneHomePage(HomePageOptions options = {}, QWidget *parent = nullptr);
+    ~SolvaneHomePage() override;
+
+    // Interface language and the text rule.
+    Language language() const { return _language; }
+    void setLanguage(Language language);
+    QString tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const;
+    QString tr(const LocalizedText &text) const { return text.in(_language); }
+
+    bool isMounted() const { return _mounted; }
+    // The end step: releases the scroll controller, makes sure an unconfirmed
+    // submission from the dialog is in the stored queue, closes the HTTP client.
+    void end();
+
+    MessageHost *messageHost() const { return _messageHost; }
+    ScrollController *scrollController() const { return _scrollController; }
+    QScrollArea *scrollArea() const { return _scrollArea; }
+    const IdentityKey &time8Key() const { return _time8Key; }
+
+    // Opens a link in the system's default handler; reports a failure in a
+    // transient message while the page is mounted.
+    QCoro::Task<> _launchUrl(QString url);
+
+    // Program registration flow.
+    QCoro::Task<> _loadProgramState();
+    QCoro::Task<> _retryPendingProgramSubmissions();
+    void _queueProgramFormDialog();
+    void _scheduleProgramDialog();
+    QCoro::Task<> _showProgramFormDialog();
+    QCoro::Task<bool> _sendFormDataToApi(QString program, bool showSuccess = true);
+    QCoro::Task<> _submitProgramChoice(QString program);
+
+    bool isProgramDialogPending() const { return _pendingProgramDialog; }
+    bool isProgramDialogVisible() const { return _programDialogVisible; }
+    bool isSubmittingProgram() const { return _isSubmittingProgram; }
+    ProgramDialog *programDialog() const { return _programDialog; }
+
+    // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
+    static constexpr QRgb successMessageColor = 0xFF1B5E20;
+    static constexpr QRgb failureMessageColor = 0xFFB3261E;
+
+    // Runs `step` once, right after the next frame of the page has been drawn.
+    void addPostFrameCallback(std::function<void()> step);
+
+Q_SIGNALS:
+    void languageChanged(Language language);
+    // A frame of the page has been drawn.
+    void frameDrawn();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct PendingSubmission {
+        QString program;
+        bool settled = false; // delivered, or in the stored queue
+    };
+
+    void start();
+    void buildFrame();
+    void retranslate();
+    void rebuild();
+    void runAfterFrameStep();
+    void setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible, std::optional<bool> submitting);
+
+    HomePageOptions _options;
+    bool _mounted = true;
+
+    // Page state, in the order of declaration of the page's model.
+    IdentityKey _time8Key;
+    ScrollController *_scrollController = nullptr;
+    bool _pendingProgramDialog = false;
+    bool _programDialogVisible = false;
+    bool _isSubmittingProgram = false;
+    std::shared_ptr<HttpClient> _httpClient;
+    bool _ownsHttpClient = false;
+    std::shared_ptr<ProgramPreferencesService> _preferencesService;
+    std::shared_ptr<ProgramSubmissionService> _submissionService;
+    Language _language = Language::en;
+
+    QList<std::shared_ptr<PendingSubmission>> _submissionsFromDialog;
+    QList<std::function<void()>> _postFrameCallbacks;
+
+    QScrollArea *_scrollArea = nullptr;
+    QWidget *_body = nullptr;
+    QList<LanguageChip *> _langChips;
+    QList<PageBlock *> _blocks;
+    MessageHost *_messageHost = nullptr;
+    QWidget *_frameProbe = nullptr;
+    QPointer<ProgramDialog> _programDialog;
+};

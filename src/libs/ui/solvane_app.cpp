@@ -1,0 +1,72 @@
+#include "solvane_app.h"
+
+#include "home/program_dialog.h"
+#include "home/solvane_home_page.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+SolvaneApp::SolvaneApp(HomePageOptions options, QWidget *parent)
+    : QWidget(parent)
+    , _homePage(new SolvaneHomePage(std::move(options), this))
+{
+    setObjectName(QStringLiteral("solvaneWindow"));
+    setWindowTitle(title);
+    setMinimumSize(minimumWindowSize);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_homePage);
+
+    // 1280 x 800 where it fits; a smaller screen gets most of its free area.
+    QSize size = preferredSize;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize available = screen->availableSize();
+        size = size.boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
+    }
+    resize(size.expandedTo(minimumWindowSize));
+
+    // Quitting without closing the window (a session logout, say) still runs the page's end step.
+    connect(qApp, &QCoreApplication::aboutToQuit, _homePage, &SolvaneHomePage::end);
+}
+
+SolvaneApp::~SolvaneApp() = default;
+
+void SolvaneApp::closeEvent(QCloseEvent *event)
+{
+    _homePage->end();
+    QWidget::closeEvent(event);
+}
+
+QString SolvaneApp::toolkitLanguage(const QStringList &uiLanguages)
+{
+    for (const QString &tag : uiLanguages) {
+        const QString code = QLocale(tag).name().section(QLatin1Char('_'), 0, 0);
+        if (code == QLatin1String("en") || code == QLatin1String("es") || code == QLatin1String("pt") || code == QLatin1String("fr"))
+            return code;
+    }
+    return QStringLiteral("en");
+}
+
+void SolvaneApp::configure(QApplication &application)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(title);
+    QGuiApplication::setApplicationDisplayName(title);
+    AppTheme::light().applyTo(application);
+
+    const QString language = toolkitLanguage(QLocale::system().uiLanguages());
+    QLocale::setDefault(QLocale(language));
+    if (language != QLatin1String("en")) {
+        auto *translator = new QTranslator(&application);
+        if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "home/home_page_options.h"
+
+#include <QWidget>
+
+class QApplication;
+class SolvaneHomePage;
+
+// The application's window: fixed title, the one theme, the toolkit's own
+// translations, and the home page as its only content.
+class SolvaneApp : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SolvaneApp)
+
+public:
+    explicit SolvaneApp(HomePageOptions options = {}, QWidget *parent = nullptr);
+    ~SolvaneApp() override;
+
+    static inline const QString title = QStringLiteral("Solvane");
+    static constexpr QSize preferredSize{1280, 800};
+    static constexpr QSize minimumWindowSize{360, 480};
+
+    // Theme, application identity and the toolkit's own translations. Call once,
+    // before the window is made.
+    static void configure(QApplication &application);
+
+    // The first of the system's preferred UI languages that is en, es, pt or
+    // fr; "en" when none is.
+    static QString toolkitLanguage(const QStringList &uiLanguages);
+
+    SolvaneHomePage *homePage() const { return _homePage; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    SolvaneHomePage *_homePage;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "theme/color_scheme_roles.h"
+
+#include <QColor>
+#include <QPalette>
+
+class QApplication;
+
+// The application's one theme: the colour scheme generated from the brand
+// orange, a white page and the page navy as the text colour.
+class AppTheme
+{
+public:
+    static AppTheme light();
+
+    static constexpr QRgb seedColor = 0xFFE09900;
+    static constexpr QRgb pageBackgroundColor = 0xFFFFFFFF;
+    static constexpr QRgb textColor = 0xFF1D2530;
+
+    const ColorSchemeRoles &scheme() const { return _scheme; }
+    QColor pageBackground() const { return QColor::fromRgba(pageBackgroundColor); }
+    QColor text() const { return QColor::fromRgba(textColor); }
+    // Transient messages float above the bottom edge rather than spanning it.
+    bool floatingMessages() const { return true; }
+    QColor messageBackground() const { return QColor::fromRgba(_scheme.inverseSurface); }
+    QColor messageText() const { return QColor::fromRgba(_scheme.inverseOnSurface); }
+
+    QPalette palette() const;
+    // Palette, style and the page's font defaults for the whole application.
+    void applyTo(QApplication &application) const;
+
+private:
+    explicit AppTheme(const ColorSchemeRoles &scheme);
+
+    ColorSchemeRoles _scheme;
+};

@@ -1,0 +1,85 @@
+#include "widgets/language_chip.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int insetX = 8;
+constexpr int insetY = 4;
+constexpr qreal radius = 6;
+
+} // namespace
+
+LanguageChip::LanguageChip(const QString &name, Language language, QWidget *parent)
+    : QAbstractButton(parent)
+    , _language(language)
+{
+    setText(name);
+    setAccessibleName(name + QStringLiteral(" language selector"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    setFont(bold);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+LanguageChip::~LanguageChip() = default;
+
+void LanguageChip::setCurrent(bool current)
+{
+    if (_current == current)
+        return;
+    _current = current;
+    update();
+}
+
+QColor LanguageChip::textColor() const
+{
+    return QColor::fromRgba(_current ? currentColor : otherColor);
+}
+
+QSize LanguageChip::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 2 * insetX, metrics.height() + 2 * insetY};
+}
+
+void LanguageChip::keyPressEvent(QKeyEvent *event)
+{
+    // Space is handled by QAbstractButton; Enter activates as well.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void LanguageChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Ink feedback: a translucent layer of the text colour, stronger when pressed.
+    int alpha = 0;
+    if (isDown())
+        alpha = 31;
+    else if (hasFocus())
+        alpha = 31;
+    else if (underMouse())
+        alpha = 10;
+    if (alpha > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, alpha));
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    }
+    painter.setPen(textColor());
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(insetX, insetY, -insetX, -insetY), Qt::AlignCenter, text());
+}

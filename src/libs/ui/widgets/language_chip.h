@@ -1,0 +1,36 @@
+#pragma once
+
+#include "language.h"
+
+#include <QAbstractButton>
+
+// A language selector at the top of the page: the language's own name in
+// bold, black when it is the current language and grey otherwise, with an
+// inset of 8 / 4 and rounded hover, press and focus feedback.
+class LanguageChip : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LanguageChip)
+
+public:
+    LanguageChip(const QString &name, Language language, QWidget *parent = nullptr);
+    ~LanguageChip() override;
+
+    static constexpr QRgb currentColor = 0xFF000000;
+    static constexpr QRgb otherColor = 0xFF9E9E9E;
+
+    Language language() const { return _language; }
+    void setCurrent(bool current);
+    bool isCurrent() const { return _current; }
+    QColor textColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Language _language;
+    bool _current = false;
+};

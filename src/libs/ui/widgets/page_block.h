@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+// One block of the page frame: full page width, an optional background and
+// an inner margin around its content.
+class PageBlock : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageBlock)
+
+public:
+    PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin, QWidget *parent = nullptr);
+    ~PageBlock() override;
+
+    QVBoxLayout *contentLayout() const { return _layout; }
+    std::optional<QColor> background() const { return _background; }
+    // The width left for the content inside the inner margin.
+    int innerWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<QColor> _background;
+    QVBoxLayout *_layout;
+};
