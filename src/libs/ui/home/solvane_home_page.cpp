@@ -127,6 +127,7 @@ void SolvaneHomePage::buildFrame()
     }
     column->addStretch(1);
     _scrollArea->setWidget(_body);
+    buildSections();
 
     _scrollController = new ScrollController(_scrollArea, this);
     _messageHost = new MessageHost(this);
@@ -208,6 +209,16 @@ void SolvaneHomePage::retranslate()
 {
     for (LanguageChip *chip : std::as_const(_langChips))
         chip->setCurrent(chip->language() == _language);
+    retranslateSections();
+}
+
+PageBlock *SolvaneHomePage::block(const QString &objectName) const
+{
+    for (PageBlock *candidate : _blocks) {
+        if (candidate->objectName() == objectName)
+            return candidate;
+    }
+    return nullptr;
 }
 
 void SolvaneHomePage::rebuild()

@@ -100,6 +100,10 @@ private:
 
     void start();
     void buildFrame();
+    // The contents of blocks 2 to 8 (solvane_home_page_sections.cpp).
+    void buildSections();
+    void retranslateSections();
+    PageBlock *block(const QString &objectName) const;
     void retranslate();
     void rebuild();
     void runAfterFrameStep();
