@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+// Stands in for the system's URL launcher while it lives: records every link
+// handed over and answers as told, without starting a browser.
+class LauncherSpy
+{
+public:
+    enum class Answer { opened, refused, fails };
+
+    explicit LauncherSpy(Answer answer = Answer::opened);
+    ~LauncherSpy();
+    LauncherSpy(const LauncherSpy &) = delete;
+    LauncherSpy &operator=(const LauncherSpy &) = delete;
+
+    void setAnswer(Answer answer) { _answer = answer; }
+    // How long the launcher takes to answer.
+    void setDelay(int milliseconds) { _delayMs = milliseconds; }
+    const QStringList &opened() const { return _links; }
+
+private:
+    Answer _answer;
+    int _delayMs = 0;
+    QStringList _links;
+};
