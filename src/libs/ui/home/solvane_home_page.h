@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/home_page_options.h"
+#include "home/program_dialog.h"
 #include "language.h"
 
 #include <QCoro/QCoroTask>
@@ -17,7 +18,6 @@ class HttpClient;
 class LanguageChip;
 class MessageHost;
 class PageBlock;
-class ProgramDialog;
 class ProgramPreferencesService;
 class ProgramSubmissionService;
 class QScrollArea;
