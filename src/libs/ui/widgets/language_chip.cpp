@@ -18,7 +18,8 @@ LanguageChip::LanguageChip(const QString &name, Language language, QWidget *pare
     setText(name);
     setAccessibleName(name + QStringLiteral(" language selector"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click does not leave a focus mark behind.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     QFont bold = font();
     bold.setWeight(QFont::Bold);

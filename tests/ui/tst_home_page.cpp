@@ -1,0 +1,259 @@
+#include "home/solvane_home_page.h"
+#include "launcher_spy.h"
+#include "solvane_app.h"
+#include "temp_preferences.h"
+#include "widgets/language_chip.h"
+#include "widgets/message_host.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A stored program, so that the page does not ask for one, and an endpoint
+// nobody listens on, so that nothing leaves the machine.
+HomePageOptions localOptions()
+{
+    HomePageOptions options;
+    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
+    return options;
+}
+
+const QByteArray registeredUser = R"({"userProgram":"QUENDA","hasSeenForm":true})";
+
+LanguageChip *chip(const SolvaneHomePage &page, const char *code)
+{
+    return page.findChild<LanguageChip *>(QStringLiteral("langChip_") + QLatin1String(code));
+}
+
+} // namespace
+
+class HomePageTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        _preferences = std::make_unique<TempPreferences>();
+        _preferences->writeFile(registeredUser);
+    }
+    void cleanup() { _preferences.reset(); }
+
+    void trPicksByTheCascade_data();
+    void trPicksByTheCascade();
+    void everyPageStartsInEnglish();
+    void selectorsAreNamedButtons();
+    void tappingALanguageRecoloursTheSelectors();
+    void tappingTheCurrentLanguageChangesNothing();
+    void selectorsWorkFromTheKeyboard();
+    void launchFailureIsReportedInTheCurrentLanguage_data();
+    void launchFailureIsReportedInTheCurrentLanguage();
+    void launchSuccessShowsNothing();
+    void launchFailureAfterThePageHasGoneShowsNothing();
+    void messagesWaitTheirTurnAndKeepTheirLanguage();
+    void toolkitLanguageIsTheFirstSupportedOne_data();
+    void toolkitLanguageIsTheFirstSupportedOne();
+    void windowHasItsCaptionAndFitsTheScreen();
+
+private:
+    std::unique_ptr<TempPreferences> _preferences;
+};
+
+void HomePageTest::trPicksByTheCascade_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("en") << Language::en << "one";
+    QTest::newRow("es") << Language::es << "dos";
+    QTest::newRow("pt") << Language::pt << "três";
+    QTest::newRow("fr") << Language::fr << "quatre";
+}
+
+void HomePageTest::trPicksByTheCascade()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, expected);
+    SolvaneHomePage page(localOptions());
+    page.setLanguage(language);
+    QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")), expected);
+    QCOMPARE(languageText(language), QStringLiteral("Language.") + QLatin1String(QTest::currentDataTag()));
+}
+
+void HomePageTest::everyPageStartsInEnglish()
+{
+    {
+        SolvaneHomePage first(localOptions());
+        first.setLanguage(Language::fr);
+    }
+    SolvaneHomePage page(localOptions());
+    QCOMPARE(page.language(), Language::en);
+    QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF000000));
+    for (const char *code : {"es", "pt", "fr"})
+        QCOMPARE(chip(page, code)->textColor(), QColor(0xFF9E9E9E));
+}
+
+void HomePageTest::selectorsAreNamedButtons()
+{
+    SolvaneHomePage page(localOptions());
+    const QList<std::pair<const char *, QString>> expected{{"en", QStringLiteral("English language selector")},
+                                                           {"es", QStringLiteral("Español language selector")},
+                                                           {"pt", QStringLiteral("Português language selector")},
+                                                           {"fr", QStringLiteral("Français language selector")}};
+    for (const Language language : allLanguages) {
+        page.setLanguage(language);
+        for (const auto &[code, name] : expected) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(chip(page, code));
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+        }
+    }
+}
+
+void HomePageTest::tappingALanguageRecoloursTheSelectors()
+{
+    SolvaneHomePage page(localOptions());
+    QSignalSpy switched(&page, &SolvaneHomePage::languageChanged);
+    QTest::mouseClick(chip(page, "fr"), Qt::LeftButton);
+    QCOMPARE(page.language(), Language::fr);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(chip(page, "fr")->textColor(), QColor(0xFF000000));
+    QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF9E9E9E));
+}
+
+void HomePageTest::tappingTheCurrentLanguageChangesNothing()
+{
+    SolvaneHomePage page(localOptions());
+    page.resize(800, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage before = page.grab().toImage();
+    QTest::mouseClick(chip(page, "en"), Qt::LeftButton);
+    QCOMPARE(page.language(), Language::en);
+    QTest::mouseMove(&page, QPoint(1, 1)); // no hover left on the selector
+    QTRY_COMPARE(page.grab().toImage(), before);
+}
+
+void HomePageTest::selectorsWorkFromTheKeyboard()
+{
+    SolvaneHomePage page(localOptions());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    chip(page, "en")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), chip(page, "es"));
+    QTest::keyClick(chip(page, "es"), Qt::Key_Space);
+    QCOMPARE(page.language(), Language::es);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(chip(page, "pt"), Qt::Key_Return);
+    QTRY_COMPARE(page.language(), Language::pt);
+}
+
+void HomePageTest::launchFailureIsReportedInTheCurrentLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<LauncherSpy::Answer>("answer");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("refused, English") << Language::en << LauncherSpy::Answer::refused << "Could not open link: ";
+    QTest::newRow("fails, English") << Language::en << LauncherSpy::Answer::fails << "Could not open link: ";
+    QTest::newRow("refused, Portuguese") << Language::pt << LauncherSpy::Answer::refused << "Não foi possível abrir o link: ";
+    QTest::newRow("fails, French") << Language::fr << LauncherSpy::Answer::fails << "Impossible d'ouvrir le lien : ";
+    QTest::newRow("refused, Spanish") << Language::es << LauncherSpy::Answer::refused << "No se pudo abrir el enlace: ";
+}
+
+void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(LauncherSpy::Answer, answer);
+    QFETCH(QString, prefix);
+    LauncherSpy launcher(answer);
+    launcher.setDelay(50);
+    SolvaneHomePage page(localOptions());
+    const QString link = QStringLiteral("https://example.org/a path?q=1");
+    auto launch = page._launchUrl(link);
+    // The language that counts is the one current when the answer arrives.
+    page.setLanguage(language);
+    QCoro::waitFor(launch);
+    QCOMPARE(launcher.opened().size(), 1);
+    QCOMPARE(page.messageHost()->currentText(), prefix + link);
+    QVERIFY(!page.messageHost()->currentBackground());
+}
+
+void HomePageTest::launchSuccessShowsNothing()
+{
+    LauncherSpy launcher(LauncherSpy::Answer::opened);
+    SolvaneHomePage page(localOptions());
+    QSignalSpy shown(page.messageHost(), &MessageHost::messageShown);
+    QCoro::waitFor(page._launchUrl(QStringLiteral("https://example.org/")));
+    QCOMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/")});
+    QCOMPARE(shown.count(), 0);
+}
+
+void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
+{
+    LauncherSpy launcher(LauncherSpy::Answer::refused);
+    launcher.setDelay(50);
+    auto page = std::make_unique<SolvaneHomePage>(localOptions());
+    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    auto launch = page->_launchUrl(QStringLiteral("https://example.org/"));
+    page.reset();
+    QCoro::waitFor(launch); // must neither crash nor touch the destroyed page
+    QCOMPARE(launcher.opened().size(), 1);
+}
+
+void HomePageTest::messagesWaitTheirTurnAndKeepTheirLanguage()
+{
+    LauncherSpy launcher(LauncherSpy::Answer::refused);
+    SolvaneHomePage page(localOptions());
+    page.resize(800, 600);
+    page.show();
+    MessageHost *host = page.messageHost();
+    host->setDisplayDuration(150);
+    QCoro::waitFor(page._launchUrl(QStringLiteral("a")));
+    page.setLanguage(Language::fr);
+    QCoro::waitFor(page._launchUrl(QStringLiteral("b")));
+    // The first keeps its English text after the switch; the second waits.
+    QCOMPARE(host->currentText(), QStringLiteral("Could not open link: a"));
+    QCOMPARE(host->queuedCount(), 1);
+    QVERIFY(host->isVisible());
+    QVERIFY(host->geometry().bottom() < page.height() && host->geometry().left() > 0);
+    QTRY_COMPARE(host->currentText(), QStringLiteral("Impossible d'ouvrir le lien : b"));
+    QTRY_VERIFY(!host->isVisible());
+}
+
+void HomePageTest::toolkitLanguageIsTheFirstSupportedOne_data()
+{
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German only") << QStringList{"de-DE"} << "en";
+    QTest::newRow("Spanish") << QStringList{"es-ES", "en-US"} << "es";
+    QTest::newRow("German then French") << QStringList{"de-DE", "fr-CA"} << "fr";
+    QTest::newRow("Brazilian Portuguese") << QStringList{"pt-BR"} << "pt";
+    QTest::newRow("nothing") << QStringList{} << "en";
+}
+
+void HomePageTest::toolkitLanguageIsTheFirstSupportedOne()
+{
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, expected);
+    QCOMPARE(SolvaneApp::toolkitLanguage(preferred), expected);
+}
+
+void HomePageTest::windowHasItsCaptionAndFitsTheScreen()
+{
+    SolvaneApp window(localOptions());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Solvane"));
+    const QSize available = QGuiApplication::primaryScreen()->availableSize();
+    QVERIFY(window.width() <= std::max(available.width(), SolvaneApp::minimumWindowSize.width()));
+    QVERIFY(window.height() <= std::max(available.height(), SolvaneApp::minimumWindowSize.height()));
+    QCOMPARE(window.minimumSize(), SolvaneApp::minimumWindowSize);
+    QCOMPARE(window.homePage()->language(), Language::en);
+}
+
+QTEST_MAIN(HomePageTest)
+#include "tst_home_page.moc"
