@@ -41,7 +41,7 @@ QCoro::Task<ProgramPreferencesSnapshot> ProgramPreferencesService::load(bool isM
     co_return snapshot;
 }
 
-QCoro::Task<> ProgramPreferencesService::saveProgram(bool isMacOS, const QString &program) const
+QCoro::Task<> ProgramPreferencesService::saveProgram(bool isMacOS, QString program) const
 {
     const Store store = co_await PreferenceStore::instance();
     co_await store->setString(userProgramKey, program);
@@ -58,7 +58,7 @@ QCoro::Task<QStringList> ProgramPreferencesService::getPendingPrograms() const
     co_return listOrEmpty(store, pendingProgramQueueKey);
 }
 
-QCoro::Task<> ProgramPreferencesService::enqueuePendingProgram(const QString &program) const
+QCoro::Task<> ProgramPreferencesService::enqueuePendingProgram(QString program) const
 {
     const Store store = co_await PreferenceStore::instance();
     // Read, append and write without a wait in between, so that two calls
@@ -68,13 +68,13 @@ QCoro::Task<> ProgramPreferencesService::enqueuePendingProgram(const QString &pr
     co_await store->setStringList(pendingProgramQueueKey, queue);
 }
 
-QCoro::Task<> ProgramPreferencesService::savePendingPrograms(const QStringList &programs) const
+QCoro::Task<> ProgramPreferencesService::savePendingPrograms(QStringList programs) const
 {
     const Store store = co_await PreferenceStore::instance();
     co_await store->setStringList(pendingProgramQueueKey, programs);
 }
 
-QCoro::Task<> ProgramPreferencesService::writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const
+QCoro::Task<> ProgramPreferencesService::writeBackPendingPrograms(QStringList taken, QStringList remaining) const
 {
     const Store store = co_await PreferenceStore::instance();
     // Whatever stands in the queue now beyond what the pass took was added
@@ -85,7 +85,7 @@ QCoro::Task<> ProgramPreferencesService::writeBackPendingPrograms(const QStringL
     co_await store->setStringList(pendingProgramQueueKey, remaining + addedMeanwhile);
 }
 
-QCoro::Task<> ProgramPreferencesService::markSubmissionStarted(const QString &program) const
+QCoro::Task<> ProgramPreferencesService::markSubmissionStarted(QString program) const
 {
     const Store store = co_await PreferenceStore::instance();
     QStringList inProgress = listOrEmpty(store, submissionsInProgressKey);
@@ -93,7 +93,7 @@ QCoro::Task<> ProgramPreferencesService::markSubmissionStarted(const QString &pr
     co_await store->setStringList(submissionsInProgressKey, inProgress);
 }
 
-QCoro::Task<> ProgramPreferencesService::markSubmissionDelivered(const QString &program) const
+QCoro::Task<> ProgramPreferencesService::markSubmissionDelivered(QString program) const
 {
     const Store store = co_await PreferenceStore::instance();
     QStringList inProgress = listOrEmpty(store, submissionsInProgressKey);
@@ -102,7 +102,7 @@ QCoro::Task<> ProgramPreferencesService::markSubmissionDelivered(const QString &
     store->writeStringLists({{submissionsInProgressKey, inProgress}});
 }
 
-QCoro::Task<> ProgramPreferencesService::queueUnconfirmedSubmission(const QString &program) const
+QCoro::Task<> ProgramPreferencesService::queueUnconfirmedSubmission(QString program) const
 {
     const Store store = co_await PreferenceStore::instance();
     queueUnconfirmed(store, program);

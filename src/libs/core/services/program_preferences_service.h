@@ -27,25 +27,28 @@ public:
     // between leaves them here, and the next start moves them to the queue.
     static inline const QString submissionsInProgressKey = QStringLiteral("programSubmissionsInProgress");
 
+    // The coroutines take their texts by value: each waits for the store
+    // before it uses them, and a reference would by then point at the
+    // caller's temporary, long gone.
     QCoro::Task<ProgramPreferencesSnapshot> load(bool isMacOS) const;
-    QCoro::Task<> saveProgram(bool isMacOS, const QString &program) const;
+    QCoro::Task<> saveProgram(bool isMacOS, QString program) const;
 
     QCoro::Task<QStringList> getPendingPrograms() const;
-    QCoro::Task<> enqueuePendingProgram(const QString &program) const;
-    QCoro::Task<> savePendingPrograms(const QStringList &programs) const;
+    QCoro::Task<> enqueuePendingProgram(QString program) const;
+    QCoro::Task<> savePendingPrograms(QStringList programs) const;
 
     // Writes back the result of a resubmission pass: `taken` is the queue as
     // the pass read it, `remaining` what of it is still undelivered. Values
     // appended to the queue since the pass read it are kept after `remaining`.
-    QCoro::Task<> writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const;
+    QCoro::Task<> writeBackPendingPrograms(QStringList taken, QStringList remaining) const;
 
     // Records that a submission of `program` is about to go out.
-    QCoro::Task<> markSubmissionStarted(const QString &program) const;
+    QCoro::Task<> markSubmissionStarted(QString program) const;
     // The submission was confirmed: drops its record.
-    QCoro::Task<> markSubmissionDelivered(const QString &program) const;
+    QCoro::Task<> markSubmissionDelivered(QString program) const;
     // The submission was not confirmed: appends the value to the queue and
     // drops its record, in one write.
-    QCoro::Task<> queueUnconfirmedSubmission(const QString &program) const;
+    QCoro::Task<> queueUnconfirmedSubmission(QString program) const;
     // The same, finished before it returns, for the last moments of the
     // process when no event loop will run again. Throws StoreError.
     void queueUnconfirmedSubmissionNow(const QString &program) const;

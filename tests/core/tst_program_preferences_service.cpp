@@ -1,0 +1,394 @@
+#include "finish_task.h"
+#include "temp_preferences.h"
+
+#include "services/program_preferences_service.h"
+#include "store/preference_store.h"
+#include "store/store_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+using Service = ProgramPreferencesService;
+
+QJsonObject fileObject(const TempPreferences &prefs)
+{
+    return QJsonDocument::fromJson(prefs.readFile()).object();
+}
+
+void writeObject(const TempPreferences &prefs, const QJsonObject &object)
+{
+    prefs.writeFile(QJsonDocument(object).toJson());
+}
+
+// The program as a variant: invalid for none.
+QVariant programOf(const ProgramPreferencesSnapshot &snapshot)
+{
+    return snapshot.program ? QVariant(*snapshot.program) : QVariant();
+}
+
+} // namespace
+
+class ProgramPreferencesServiceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void load_data();
+    void load();
+    void loadFailsOnAKeyOfAnotherType_data();
+    void loadFailsOnAKeyOfAnotherType();
+    void saveProgramOffMacOSLeavesMacOSKeysAlone();
+    void saveProgramOnMacOSWritesAllFourKeys();
+    void laterSaveOverwritesOnlyTheProgram();
+    void enqueueKeepsOrderAndDuplicates();
+    void concurrentEnqueuesKeepBothValues();
+    void savePendingProgramsReplacesTheQueue_data();
+    void savePendingProgramsReplacesTheQueue();
+    void writeBackPendingPrograms_data();
+    void writeBackPendingPrograms();
+    void interruptedSubmissionIsRecoveredAfterRestart();
+    void deliveredSubmissionIsNotRecovered();
+    void unconfirmedSubmissionIsQueuedInOneWrite();
+    void queueUnconfirmedSubmissionNowIsSynchronous();
+    void queueUnconfirmedSubmissionNowNeedsALoadedStore();
+};
+
+void ProgramPreferencesServiceTest::load_data()
+{
+    QTest::addColumn<QJsonObject>("stored");
+    QTest::addColumn<bool>("isMacOS");
+    QTest::addColumn<bool>("shouldShowForm");
+    QTest::addColumn<QVariant>("program"); // invalid: none
+
+    QTest::newRow("nothing stored") << QJsonObject() << false << true << QVariant();
+    QTest::newRow("nothing stored, macOS") << QJsonObject() << true << true << QVariant();
+    QTest::newRow("saved choice") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "robotics"}} << false << false
+                                  << QVariant("robotics");
+    QTest::newRow("flag with empty program") << QJsonObject{{"hasSeenForm", true}, {"userProgram", ""}} << false << true
+                                             << QVariant(QString(""));
+    QTest::newRow("program without flag") << QJsonObject{{"userProgram", "v"}} << false << true << QVariant("v");
+    QTest::newRow("program with flag false") << QJsonObject{{"hasSeenForm", false}, {"userProgram", "v"}} << false << true
+                                             << QVariant("v");
+    QTest::newRow("flag without program") << QJsonObject{{"hasSeenForm", true}} << false << true << QVariant();
+    QTest::newRow("macOS keys do not count elsewhere")
+        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}} << false << true << QVariant();
+    QTest::newRow("generic keys decide elsewhere")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", false}, {"userProgramMacOS", "m"}}
+        << false << false << QVariant("v");
+    QTest::newRow("macOS keys on macOS")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}}
+        << true << false << QVariant("m");
+    QTest::newRow("macOS with only the generic keys") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}} << true
+                                                      << true << QVariant("v");
+    QTest::newRow("macOS with only userProgram") << QJsonObject{{"userProgram", "v"}} << true << true << QVariant("v");
+    QTest::newRow("macOS empty program hides userProgram")
+        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgramMacOS", ""}, {"hasSeenForm", true}, {"userProgram", "v"}}
+        << true << true << QVariant(QString(""));
+    QTest::newRow("macOS flag, program only generic")
+        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgram", "v"}} << true << true << QVariant("v");
+    QTest::newRow("macOS program without macOS flag")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgramMacOS", "m"}, {"userProgram", "v"}} << true << true
+        << QVariant("m");
+}
+
+void ProgramPreferencesServiceTest::load()
+{
+    QFETCH(QJsonObject, stored);
+    QFETCH(bool, isMacOS);
+    QFETCH(bool, shouldShowForm);
+    QFETCH(QVariant, program);
+
+    TempPreferences prefs;
+    if (!stored.isEmpty())
+        writeObject(prefs, stored);
+    const Service service;
+    const ProgramPreferencesSnapshot snapshot = finishTask(service.load(isMacOS));
+    QCOMPARE(snapshot.shouldShowForm, shouldShowForm);
+    QCOMPARE(programOf(snapshot), program);
+    // The empty string and none are different answers.
+    if (program.isValid())
+        QVERIFY(snapshot.program.has_value());
+
+    // Loading writes nothing.
+    if (stored.isEmpty())
+        QCOMPARE(prefs.readFile(), QByteArray());
+    else
+        QCOMPARE(fileObject(prefs), stored);
+}
+
+void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType_data()
+{
+    QTest::addColumn<QJsonObject>("stored");
+    QTest::addColumn<bool>("isMacOS");
+
+    QTest::newRow("text flag") << QJsonObject{{"hasSeenForm", "true"}, {"userProgram", "v"}} << false;
+    QTest::newRow("boolean program") << QJsonObject{{"hasSeenForm", true}, {"userProgram", true}} << false;
+    QTest::newRow("number program on macOS") << QJsonObject{{"userProgramMacOS", 3}} << true;
+    // All four keys are read whatever the platform.
+    QTest::newRow("macOS flag elsewhere") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", 1}}
+                                          << false;
+    QTest::newRow("macOS program elsewhere")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"userProgramMacOS", QJsonArray{"m"}}} << false;
+    QTest::newRow("generic flag on macOS")
+        << QJsonObject{{"hasSeenForm", QJsonValue()}, {"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}} << true;
+}
+
+void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType()
+{
+    QFETCH(QJsonObject, stored);
+    QFETCH(bool, isMacOS);
+
+    TempPreferences prefs;
+    writeObject(prefs, stored);
+    const Service service;
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.load(isMacOS)));
+}
+
+void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
+{
+    TempPreferences prefs;
+    const QJsonObject before{{"userProgramMacOS", "old"}, {"hasSeenFormMacOS", false}, {"unrelated", "x"}};
+    writeObject(prefs, before);
+    const Service service;
+
+    finishTask(service.saveProgram(false, "scratch"));
+
+    QJsonObject expected = before;
+    expected.insert("userProgram", "scratch");
+    expected.insert("hasSeenForm", true);
+    QCOMPARE(fileObject(prefs), expected);
+
+    // Seen in the same run and after a restart.
+    ProgramPreferencesSnapshot snapshot = finishTask(service.load(false));
+    QCOMPARE(snapshot.shouldShowForm, false);
+    QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
+    prefs.simulateRestart();
+    snapshot = finishTask(service.load(false));
+    QCOMPARE(snapshot.shouldShowForm, false);
+    QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
+}
+
+void ProgramPreferencesServiceTest::saveProgramOnMacOSWritesAllFourKeys()
+{
+    TempPreferences prefs;
+    const Service service;
+
+    finishTask(service.saveProgram(true, "robotics"));
+
+    const QJsonObject expected{{"userProgram", "robotics"},
+                               {"hasSeenForm", true},
+                               {"userProgramMacOS", "robotics"},
+                               {"hasSeenFormMacOS", true}};
+    QCOMPARE(fileObject(prefs), expected);
+    for (const bool isMacOS : {true, false}) {
+        const ProgramPreferencesSnapshot snapshot = finishTask(service.load(isMacOS));
+        QCOMPARE(snapshot.shouldShowForm, false);
+        QCOMPARE(snapshot.program, std::optional<QString>("robotics"));
+    }
+}
+
+void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
+{
+    TempPreferences prefs;
+    const Service service;
+    finishTask(service.saveProgram(false, "first"));
+    finishTask(service.saveProgram(false, ""));
+
+    // The flag stays set; an empty program asks for the form again.
+    QCOMPARE(fileObject(prefs), QJsonObject({{"userProgram", ""}, {"hasSeenForm", true}}));
+    const ProgramPreferencesSnapshot snapshot = finishTask(service.load(false));
+    QCOMPARE(snapshot.shouldShowForm, true);
+    QCOMPARE(snapshot.program, std::optional<QString>(""));
+}
+
+void ProgramPreferencesServiceTest::enqueueKeepsOrderAndDuplicates()
+{
+    TempPreferences prefs;
+    const Service service;
+    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList());
+
+    finishTask(service.enqueuePendingProgram("A"));
+    finishTask(service.enqueuePendingProgram("B"));
+    finishTask(service.enqueuePendingProgram("A"));
+
+    const QStringList expected{"A", "B", "A"};
+    QCOMPARE(finishTask(service.getPendingPrograms()), expected);
+    QCOMPARE(fileObject(prefs).value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
+}
+
+void ProgramPreferencesServiceTest::concurrentEnqueuesKeepBothValues()
+{
+    TempPreferences prefs;
+    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"X"}}});
+    const Service service;
+
+    // Both wait for the store before either has read the queue.
+    auto first = service.enqueuePendingProgram("A");
+    auto second = service.enqueuePendingProgram("B");
+    QVERIFY(!first.isReady());
+    QVERIFY(!second.isReady());
+    finishTask(std::move(first));
+    finishTask(std::move(second));
+
+    QStringList queue = finishTask(service.getPendingPrograms());
+    QCOMPARE(queue.size(), 3);
+    QCOMPARE(queue.takeFirst(), "X");
+    queue.sort();
+    QCOMPARE(queue, QStringList({"A", "B"}));
+
+    prefs.simulateRestart();
+    QCOMPARE(finishTask(service.getPendingPrograms()).size(), 3);
+}
+
+void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue_data()
+{
+    QTest::addColumn<QStringList>("programs");
+    QTest::newRow("empty list") << QStringList();
+    QTest::newRow("one value") << QStringList{"B"};
+    QTest::newRow("duplicates") << QStringList{"C", "C"};
+}
+
+void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue()
+{
+    QFETCH(QStringList, programs);
+    TempPreferences prefs;
+    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A", "B"}}});
+    const Service service;
+
+    finishTask(service.savePendingPrograms(programs));
+
+    QCOMPARE(finishTask(service.getPendingPrograms()), programs);
+    // An empty queue stays as an empty list under its key.
+    QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray::fromStringList(programs)}}));
+}
+
+void ProgramPreferencesServiceTest::writeBackPendingPrograms_data()
+{
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QStringList>("queueNow");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing added meanwhile") << QStringList{"A", "B"} << QStringList{"B"} << QStringList{"A", "B"}
+                                             << QStringList{"B"};
+    QTest::newRow("value added meanwhile") << QStringList{"A", "B"} << QStringList{"B"} << QStringList{"A", "B", "C"}
+                                           << QStringList{"B", "C"};
+    QTest::newRow("taken value added again") << QStringList{"A", "B"} << QStringList{} << QStringList{"A", "B", "A"}
+                                             << QStringList{"A"};
+    QTest::newRow("all delivered") << QStringList{"A"} << QStringList{} << QStringList{"A"} << QStringList{};
+    QTest::newRow("nothing taken") << QStringList{} << QStringList{} << QStringList{"C", "D"} << QStringList{"C", "D"};
+    QTest::newRow("none delivered, two added") << QStringList{"A"} << QStringList{"A"} << QStringList{"A", "D", "E"}
+                                               << QStringList{"A", "D", "E"};
+}
+
+void ProgramPreferencesServiceTest::writeBackPendingPrograms()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, remaining);
+    QFETCH(QStringList, queueNow);
+    QFETCH(QStringList, expected);
+
+    TempPreferences prefs;
+    writeObject(prefs, {{"pendingProgramQueue", QJsonArray::fromStringList(queueNow)}});
+    const Service service;
+
+    finishTask(service.writeBackPendingPrograms(taken, remaining));
+
+    QCOMPARE(finishTask(service.getPendingPrograms()), expected);
+    QCOMPARE(fileObject(prefs).value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
+}
+
+void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart()
+{
+    TempPreferences prefs;
+    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}, {"userProgram", "B"}});
+    const Service service;
+
+    finishTask(service.markSubmissionStarted("B"));
+    finishTask(service.markSubmissionStarted("C"));
+    prefs.simulateRestart(); // killed before either was settled
+
+    finishTask(service.recoverInterruptedSubmissions());
+    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "B", "C"}));
+    const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}, {"userProgram", "B"}};
+    QCOMPARE(fileObject(prefs), expected);
+
+    // A second recovery finds nothing left to move.
+    prefs.simulateRestart();
+    finishTask(service.recoverInterruptedSubmissions());
+    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "B", "C"}));
+}
+
+void ProgramPreferencesServiceTest::deliveredSubmissionIsNotRecovered()
+{
+    TempPreferences prefs;
+    const Service service;
+
+    finishTask(service.markSubmissionStarted("B"));
+    finishTask(service.markSubmissionStarted("C"));
+    finishTask(service.markSubmissionDelivered("B"));
+    finishTask(service.markSubmissionDelivered("C"));
+    QCOMPARE(fileObject(prefs), QJsonObject());
+
+    prefs.simulateRestart();
+    finishTask(service.recoverInterruptedSubmissions());
+    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList());
+    QCOMPARE(fileObject(prefs), QJsonObject());
+}
+
+void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
+{
+    TempPreferences prefs;
+    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}});
+    const Service service;
+
+    finishTask(service.markSubmissionStarted("B"));
+    finishTask(service.markSubmissionStarted("C"));
+    finishTask(service.queueUnconfirmedSubmission("B"));
+
+    // Queued and no longer in progress, in the same file version.
+    const QStringList inProgress = finishTask(PreferenceStore::instance())
+                                       ->getStringList(Service::submissionsInProgressKey)
+                                       .value_or(QStringList{"<absent>"});
+    QCOMPARE(inProgress, QStringList{"C"});
+    const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B"}},
+                               {Service::submissionsInProgressKey, QJsonArray{"C"}}};
+    QCOMPARE(fileObject(prefs), expected);
+
+    finishTask(service.queueUnconfirmedSubmission("C"));
+    QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}}));
+
+    // Nothing is queued twice after a restart.
+    prefs.simulateRestart();
+    finishTask(service.recoverInterruptedSubmissions());
+    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "B", "C"}));
+}
+
+void ProgramPreferencesServiceTest::queueUnconfirmedSubmissionNowIsSynchronous()
+{
+    TempPreferences prefs;
+    const Service service;
+    finishTask(service.markSubmissionStarted("B"));
+
+    // No event loop runs between the call and the check.
+    service.queueUnconfirmedSubmissionNow("B");
+    QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray{"B"}}}));
+}
+
+void ProgramPreferencesServiceTest::queueUnconfirmedSubmissionNowNeedsALoadedStore()
+{
+    TempPreferences prefs;
+    const QByteArray content = QJsonDocument(QJsonObject{{Service::submissionsInProgressKey, QJsonArray{"B"}}}).toJson();
+    prefs.writeFile(content);
+    const Service service;
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, service.queueUnconfirmedSubmissionNow("B"));
+    QCOMPARE(prefs.readFile(), content);
+}
+
+QTEST_GUILESS_MAIN(ProgramPreferencesServiceTest)
+#include "tst_program_preferences_service.moc"
