@@ -1,0 +1,360 @@
+#include "debug_log_capture.h"
+#include "finish_task.h"
+#include "temp_preferences.h"
+
+#include "services/notification_link_store.h"
+#include "services/program_preferences_service.h"
+#include "store/preference_store.h"
+#include "store/store_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+using Store = std::shared_ptr<PreferenceStore>;
+
+QJsonObject fileObject(const TempPreferences &prefs)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(prefs.readFile(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return QJsonObject{{"<not a JSON object>", QString::fromUtf8(prefs.readFile())}};
+    return document.object();
+}
+
+enum class ReadKind { string, boolean, list };
+
+// The typed read of `kind` as a variant; nullopt for none.
+std::optional<QVariant> readAs(const PreferenceStore &store, ReadKind kind, const QString &key)
+{
+    switch (kind) {
+    case ReadKind::string:
+        if (const auto value = store.getString(key))
+            return QVariant(*value);
+        return std::nullopt;
+    case ReadKind::boolean:
+        if (const auto value = store.getBool(key))
+            return QVariant(*value);
+        return std::nullopt;
+    case ReadKind::list:
+        if (const auto value = store.getStringList(key))
+            return QVariant(*value);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class PreferenceStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sharedInstanceIsObtainedAsynchronouslyAndLoadedOnce();
+    void typedReads_data();
+    void typedReads();
+    void writesAreVisibleAtOnceAndReachTheFile();
+    void writesReachTheFileInTheOrderMade();
+    void removeDropsOnlyThatKey();
+    void writesSurviveARestart();
+    void fileIsReplacedNotRewrittenInPlace();
+    void unknownKeysAreKept();
+    void unparsableFileIsNeverTouched_data();
+    void unparsableFileIsNeverTouched();
+    void laterInstanceCallReadsTheFileAgain();
+    void failedDiskWriteIsAStoreError();
+    void writeStringListsWritesAllAndDropsEmptyOnes();
+};
+
+void PreferenceStoreTest::sharedInstanceIsObtainedAsynchronouslyAndLoadedOnce()
+{
+    TempPreferences prefs;
+    QCOMPARE(QFileInfo(prefs.filePath()).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    prefs.writeFile(R"({"greeting": "hello"})");
+
+    // Two callers asking before the first load has finished get one instance.
+    auto first = PreferenceStore::instance();
+    auto second = PreferenceStore::instance();
+    QVERIFY(!first.isReady());
+    QVERIFY(!PreferenceStore::loadedInstance());
+    const Store store = finishTask(std::move(first));
+    QVERIFY(store);
+    QCOMPARE(finishTask(std::move(second)), store);
+    QCOMPARE(PreferenceStore::loadedInstance(), store);
+    QCOMPARE(store->getString("greeting"), std::optional<QString>("hello"));
+
+    // Once obtained, the file is not read again during this run.
+    prefs.writeFile(R"({"greeting": "changed"})");
+    QCOMPARE(finishTask(PreferenceStore::instance()), store);
+    QCOMPARE(store->getString("greeting"), std::optional<QString>("hello"));
+}
+
+void PreferenceStoreTest::typedReads_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("expected"); // invalid: none
+    QTest::addColumn<bool>("wrongType");
+
+    const auto row = [](const char *name, ReadKind kind, const char *key, const QVariant &expected, bool wrongType) {
+        QTest::newRow(name) << int(kind) << QString(key) << expected << wrongType;
+    };
+    row("string", ReadKind::string, "s", QString("text"), false);
+    row("empty string is present", ReadKind::string, "empty", QString(""), false);
+    row("true", ReadKind::boolean, "t", true, false);
+    row("false is present", ReadKind::boolean, "f", false, false);
+    row("list", ReadKind::list, "l", QStringList{"a", "b", "a"}, false);
+    row("empty list is present", ReadKind::list, "emptyList", QStringList(), false);
+    row("absent string", ReadKind::string, "missing", QVariant(), false);
+    row("absent bool", ReadKind::boolean, "missing", QVariant(), false);
+    row("absent list", ReadKind::list, "missing", QVariant(), false);
+    row("string read of a bool", ReadKind::string, "t", QVariant(), true);
+    row("string read of a number", ReadKind::string, "n", QVariant(), true);
+    row("string read of null", ReadKind::string, "null", QVariant(), true);
+    row("string read of a list", ReadKind::string, "l", QVariant(), true);
+    row("bool read of the text true", ReadKind::boolean, "textTrue", QVariant(), true);
+    row("bool read of a number", ReadKind::boolean, "n", QVariant(), true);
+    row("list read of a string", ReadKind::list, "s", QVariant(), true);
+    row("list read of an object", ReadKind::list, "o", QVariant(), true);
+    row("list holding a number", ReadKind::list, "mixedList", QVariant(), true);
+}
+
+void PreferenceStoreTest::typedReads()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, wrongType);
+
+    TempPreferences prefs;
+    prefs.writeFile(R"({"s": "text", "empty": "", "t": true, "f": false, "l": ["a", "b", "a"], "emptyList": [],
+                        "n": 3, "null": null, "o": {"s": "x"}, "mixedList": ["a", 1], "textTrue": "true"})");
+    const Store store = finishTask(PreferenceStore::instance());
+
+    if (wrongType) {
+        QVERIFY_THROWS_EXCEPTION(StoreError, readAs(*store, ReadKind(kind), key));
+        return;
+    }
+    const std::optional<QVariant> value = readAs(*store, ReadKind(kind), key);
+    QCOMPARE(value.has_value(), expected.isValid());
+    if (value)
+        QCOMPARE(*value, expected);
+}
+
+void PreferenceStoreTest::writesAreVisibleAtOnceAndReachTheFile()
+{
+    TempPreferences prefs;
+    const Store store = finishTask(PreferenceStore::instance());
+
+    // Started, not yet waited for: later reads see the new values already.
+    auto writingString = store->setString("name", "robotics");
+    auto writingBool = store->setBool("flag", true);
+    auto writingList = store->setStringList("queue", {"a", "b"});
+    QCOMPARE(store->getString("name"), std::optional<QString>("robotics"));
+    QCOMPARE(store->getBool("flag"), std::optional<bool>(true));
+    QCOMPARE(store->getStringList("queue"), std::optional<QStringList>(QStringList{"a", "b"}));
+
+    QVERIFY(finishTask(std::move(writingString)));
+    QVERIFY(finishTask(std::move(writingBool)));
+    QVERIFY(finishTask(std::move(writingList)));
+    const QJsonObject expected{{"name", "robotics"}, {"flag", true}, {"queue", QJsonArray{"a", "b"}}};
+    QCOMPARE(fileObject(prefs), expected);
+
+    // An overwrite with another type is a plain replacement.
+    QVERIFY(finishTask(store->setBool("name", false)));
+    QCOMPARE(store->getBool("name"), std::optional<bool>(false));
+    QCOMPARE(fileObject(prefs).value("name"), QJsonValue(false));
+}
+
+void PreferenceStoreTest::writesReachTheFileInTheOrderMade()
+{
+    TempPreferences prefs;
+    prefs.writeFile(R"({"doomed": "x"})");
+    const Store store = finishTask(PreferenceStore::instance());
+
+    // All started before any is waited for; waited for in reverse.
+    auto first = store->setString("k", "first");
+    auto second = store->setString("k", "second");
+    auto third = store->remove("doomed");
+    auto fourth = store->setStringList("list", {"1"});
+    auto fifth = store->setStringList("list", {"1", "2"});
+    QVERIFY(finishTask(std::move(fifth)));
+    QVERIFY(finishTask(std::move(fourth)));
+    QVERIFY(finishTask(std::move(third)));
+    QVERIFY(finishTask(std::move(second)));
+    QVERIFY(finishTask(std::move(first)));
+
+    const QJsonObject expected{{"k", "second"}, {"list", QJsonArray{"1", "2"}}};
+    QCOMPARE(fileObject(prefs), expected);
+}
+
+void PreferenceStoreTest::removeDropsOnlyThatKey()
+{
+    TempPreferences prefs;
+    prefs.writeFile(R"({"a": "1", "b": true, "c": ["x"]})");
+    const Store store = finishTask(PreferenceStore::instance());
+
+    auto removing = store->remove("a");
+    QCOMPARE(store->getString("a"), std::nullopt);
+    QVERIFY(finishTask(std::move(removing)));
+    QVERIFY(finishTask(store->remove("never-there")));
+
+    QCOMPARE(store->getBool("b"), std::optional<bool>(true));
+    const QJsonObject expected{{"b", true}, {"c", QJsonArray{"x"}}};
+    QCOMPARE(fileObject(prefs), expected);
+}
+
+void PreferenceStoreTest::writesSurviveARestart()
+{
+    TempPreferences prefs;
+    const Store first = finishTask(PreferenceStore::instance());
+    QVERIFY(finishTask(first->setString("program", "scratch")));
+    QVERIFY(finishTask(first->setStringList("queue", {"a"})));
+
+    // A store opened on the same file, independent of the shared one.
+    const Store independent = PreferenceStore::openFile(prefs.filePath());
+    QVERIFY(independent != first);
+    QCOMPARE(independent->getString("program"), std::optional<QString>("scratch"));
+    QCOMPARE(independent->getStringList("queue"), std::optional<QStringList>(QStringList{"a"}));
+
+    // What the independent one writes, a new process sees.
+    QVERIFY(finishTask(independent->setBool("hasSeenForm", true)));
+    prefs.simulateRestart();
+    const Store restarted = finishTask(PreferenceStore::instance());
+    QVERIFY(restarted != first);
+    QCOMPARE(restarted->getString("program"), std::optional<QString>("scratch"));
+    QCOMPARE(restarted->getBool("hasSeenForm"), std::optional<bool>(true));
+}
+
+void PreferenceStoreTest::fileIsReplacedNotRewrittenInPlace()
+{
+    TempPreferences prefs;
+    const QByteArray before = R"({"kept": "old"})";
+    prefs.writeFile(before);
+    const Store store = finishTask(PreferenceStore::instance());
+
+    // A reader that opened the file before the write keeps reading a
+    // complete old version: the new one arrives as a different file.
+    QFile reader(prefs.filePath());
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    QVERIFY(finishTask(store->setString("kept", "new")));
+    QCOMPARE(reader.readAll(), before);
+    QCOMPARE(fileObject(prefs), QJsonObject({{"kept", "new"}}));
+
+    // No temporary file is left behind next to it.
+    const QStringList entries = QDir(QFileInfo(prefs.filePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(entries, QStringList{QFileInfo(prefs.filePath()).fileName()});
+}
+
+void PreferenceStoreTest::unknownKeysAreKept()
+{
+    TempPreferences prefs;
+    const QJsonObject foreign{{"other.app.setting", QJsonObject{{"nested", QJsonArray{1, "two", QJsonValue()}}}},
+                              {"count", 3.5},
+                              {"nothing", QJsonValue()}};
+    prefs.writeFile(QJsonDocument(foreign).toJson());
+    const Store store = finishTask(PreferenceStore::instance());
+
+    QVERIFY(finishTask(store->setString("mine", "v")));
+    QVERIFY(finishTask(store->remove("also-mine")));
+    store->writeStringLists({{"lists", {"x"}}});
+
+    QJsonObject expected = foreign;
+    expected.insert("mine", "v");
+    expected.insert("lists", QJsonArray{"x"});
+    QCOMPARE(fileObject(prefs), expected);
+}
+
+void PreferenceStoreTest::unparsableFileIsNeverTouched_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("cut off") << QByteArray(R"({"userProgram": "scr)");
+    QTest::newRow("not JSON") << QByteArray("userProgram=scratch\n");
+    QTest::newRow("trailing garbage") << QByteArray(R"({"userProgram": "scratch"} {})");
+    QTest::newRow("top level list") << QByteArray(R"(["userProgram", "scratch"])");
+    QTest::newRow("top level text") << QByteArray(R"("userProgram")");
+    QTest::newRow("top level null") << QByteArray("null");
+}
+
+void PreferenceStoreTest::unparsableFileIsNeverTouched()
+{
+    QFETCH(QByteArray, content);
+    TempPreferences prefs;
+    prefs.writeFile(content);
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(PreferenceStore::instance()));
+    QVERIFY(!PreferenceStore::loadedInstance());
+    QVERIFY_THROWS_EXCEPTION(StoreError, PreferenceStore::openFile(prefs.filePath()));
+
+    // Writers elsewhere in the program fail instead of replacing the file.
+    ProgramPreferencesService service;
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.saveProgram(true, "scratch")));
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.enqueuePendingProgram("scratch")));
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.savePendingPrograms({})));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service.queueUnconfirmedSubmissionNow("scratch"));
+    {
+        const DebugLogCapture log; // the clear reports its failure there
+        NotificationLinkStore::resetForTesting();
+        finishTask(NotificationLinkStore::clear());
+        QCOMPARE(log.lines().size(), 1);
+    }
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(PreferenceStore::instance()));
+
+    QCOMPARE(prefs.readFile(), content);
+}
+
+void PreferenceStoreTest::laterInstanceCallReadsTheFileAgain()
+{
+    TempPreferences prefs;
+    prefs.writeFile(R"({"userProgram": )");
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(PreferenceStore::instance()));
+
+    prefs.writeFile(R"({"userProgram": "scratch"})");
+    const Store store = finishTask(PreferenceStore::instance());
+    QCOMPARE(store->getString("userProgram"), std::optional<QString>("scratch"));
+    QCOMPARE(PreferenceStore::loadedInstance(), store);
+}
+
+void PreferenceStoreTest::failedDiskWriteIsAStoreError()
+{
+    TempPreferences prefs;
+    prefs.writeFile(R"({"a": "1"})");
+    const Store store = finishTask(PreferenceStore::instance());
+
+    // A directory in the file's place cannot be replaced by a file, also for root.
+    QVERIFY(QFile::remove(prefs.filePath()));
+    QVERIFY(QDir().mkdir(prefs.filePath()));
+    const auto cleanUp = qScopeGuard([&] { QDir(prefs.filePath()).removeRecursively(); });
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setString("a", "2")));
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setBool("b", true)));
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setStringList("c", {"x"})));
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->remove("a")));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->writeStringLists({{"c", {"x"}}}));
+    QVERIFY(QFileInfo(prefs.filePath()).isDir());
+}
+
+void PreferenceStoreTest::writeStringListsWritesAllAndDropsEmptyOnes()
+{
+    TempPreferences prefs;
+    prefs.writeFile(R"({"gone": ["x"], "kept": "k"})");
+    const Store store = finishTask(PreferenceStore::instance());
+
+    store->writeStringLists({{"first", {"1", "2"}}, {"gone", {}}, {"second", {"3"}}});
+
+    QCOMPARE(store->getStringList("first"), std::optional<QStringList>(QStringList{"1", "2"}));
+    QCOMPARE(store->getStringList("gone"), std::nullopt);
+    const QJsonObject expected{{"first", QJsonArray{"1", "2"}}, {"second", QJsonArray{"3"}}, {"kept", "k"}};
+    QCOMPARE(fileObject(prefs), expected);
+}
+
+QTEST_GUILESS_MAIN(PreferenceStoreTest)
+#include "tst_preference_store.moc"
