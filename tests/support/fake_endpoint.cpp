@@ -1,0 +1,239 @@
+#include "fake_endpoint.h"
+
+#include "test_certificates.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+struct FakeEndpoint::Connection {
+    QPointer<QTcpSocket> socket;
+    int index = 0;
+    QByteArray buffer;
+    // Responses owed to requests already read, in the order they came.
+    QList<Response> owed;
+    // The head of owed is waiting for its delay; answers go out in order.
+    bool answering = false;
+    bool closed = false;
+};
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Scripted";
+    }
+}
+
+bool mayHaveBody(int status)
+{
+    return status >= 200 && status != 204 && status != 304;
+}
+
+} // namespace
+
+FakeEndpoint::FakeEndpoint(Transport transport, QObject *parent)
+    : QObject(parent)
+    , _transport(transport)
+{
+    _defaultResponse.status = 404;
+}
+
+FakeEndpoint::~FakeEndpoint()
+{
+    // Sockets go with the server; close them first so that none of them
+    // reaches back into this half-destroyed object.
+    shutDown();
+    _server.reset();
+}
+
+bool FakeEndpoint::start()
+{
+    if (_transport == Transport::tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(TestCertificates::serverConfiguration());
+        _server = std::move(server);
+    } else {
+        _server = std::make_unique<QTcpServer>();
+    }
+    // For TLS this comes once the handshake has succeeded.
+    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeEndpoint::acceptPending);
+    if (!_server->listen(QHostAddress::LocalHost, 0))
+        return false;
+    _port = _server->serverPort();
+    _clock.start();
+    return true;
+}
+
+void FakeEndpoint::shutDown()
+{
+    if (_server)
+        _server->close();
+    const auto connections = std::exchange(_connections, {});
+    for (const std::shared_ptr<Connection> &connection : connections) {
+        connection->closed = true;
+        if (connection->socket) {
+            connection->socket->abort();
+            connection->socket->deleteLater();
+        }
+    }
+}
+
+QUrl FakeEndpoint::url(const QString &path) const
+{
+    QUrl url;
+    url.setScheme(_transport == Transport::tls ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(_port);
+    url.setPath(path);
+    return url;
+}
+
+bool FakeEndpoint::waitForRequests(int count, std::chrono::milliseconds limit)
+{
+    return QTest::qWaitFor([&] { return _requests.size() >= count; }, int(limit.count()));
+}
+
+quint16 FakeEndpoint::closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void FakeEndpoint::acceptPending()
+{
+    while (_server->hasPendingConnections()) {
+        QTcpSocket *socket = _server->nextPendingConnection();
+        auto connection = std::make_shared<Connection>();
+        connection->socket = socket;
+        connection->index = _connectionCount++;
+        _connections.append(connection);
+        connect(socket, &QTcpSocket::readyRead, this, [this, connection] { readRequests(connection); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // Data may have come with the handshake, before readyRead was connected.
+        readRequests(connection);
+    }
+}
+
+void FakeEndpoint::readRequests(const std::shared_ptr<Connection> &connection)
+{
+    if (connection->closed || !connection->socket)
+        return;
+    QByteArray &buffer = connection->buffer;
+    buffer += connection->socket->readAll();
+    while (true) {
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            break;
+        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+        Request request;
+        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.path = requestLine.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray &line = lines.at(i);
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.insert(name, request.headers.contains(name) ? request.headers.value(name) + ", " + value : value);
+        }
+        const qsizetype bodyLength = request.headers.value("content-length", "0").toLongLong();
+        const qsizetype total = headEnd + 4 + bodyLength;
+        if (buffer.size() < total)
+            break;
+        request.body = buffer.mid(headEnd + 4, bodyLength);
+        buffer.remove(0, total);
+        request.arrivalMs = _clock.elapsed();
+        request.connection = connection->index;
+        _requests.append(request);
+        connection->owed.append(nextResponse());
+        emit requestReceived(int(_requests.size()) - 1);
+        // A receiver may have shut the server down.
+        if (connection->closed)
+            return;
+    }
+    answerNext(connection);
+}
+
+FakeEndpoint::Response FakeEndpoint::nextResponse()
+{
+    return _script.isEmpty() ? _defaultResponse : _script.takeFirst();
+}
+
+void FakeEndpoint::answerNext(const std::shared_ptr<Connection> &connection)
+{
+    if (connection->answering || connection->owed.isEmpty() || connection->closed || !connection->socket)
+        return;
+    const Response response = connection->owed.takeFirst();
+    if (response.delay <= 0ms) {
+        answer(connection, response);
+        return;
+    }
+    connection->answering = true;
+    QTimer::singleShot(response.delay, Qt::PreciseTimer, connection->socket.data(), [this, connection, response] {
+        connection->answering = false;
+        answer(connection, response);
+    });
+}
+
+void FakeEndpoint::answer(const std::shared_ptr<Connection> &connection, const Response &response)
+{
+    QTcpSocket *socket = connection->socket;
+    if (connection->closed || !socket)
+        return;
+    if (response.drop) {
+        connection->closed = true;
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    QByteArray message = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    if (!response.location.isEmpty())
+        message += "Location: " + response.location + "\r\n";
+    const bool withBody = mayHaveBody(response.status);
+    if (withBody) {
+        message += "Content-Type: application/json\r\n";
+        message += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    }
+    message += "\r\n";
+    if (response.cutShort) {
+        socket->write(message + response.body.left(response.body.size() / 2));
+        socket->flush();
+        connection->closed = true;
+        socket->disconnectFromHost();
+        return;
+    }
+    if (withBody)
+        message += response.body;
+    socket->write(message);
+    answerNext(connection);
+}
