@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -50,13 +51,26 @@ void abandon(QNetworkReply *reply)
         QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
-bool isTransportFailure(QNetworkReply::NetworkError error)
+// Qt reports most 4xx and 5xx answers through an error code of their own;
+// such an answer is still complete. Any other error means that no complete
+// answer arrived, even when its status line did.
+bool isErrorForHttpStatus(QNetworkReply::NetworkError error)
 {
-    // Qt reports HTTP error statuses as content (2xx codes) or server (4xx
-    // codes) errors; everything else means no complete answer arrived.
     const int code = static_cast<int>(error);
-    const bool httpStatusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
-    return error != QNetworkReply::NoError && !httpStatusError;
+    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+        || error == QNetworkReply::ProtocolInvalidOperationError     // 400 and 418
+        || error == QNetworkReply::ProxyAuthenticationRequiredError; // 407
+}
+
+// QCoro::sleepFor uses a coarse timer, which may end up to 5 % early.
+QCoro::Task<> pause(milliseconds duration)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await timer;
 }
 
 QCoro::Task<ProgramSubmissionResult> runAttempt(const Submission &submission)
@@ -82,19 +96,21 @@ QCoro::Task<ProgramSubmissionResult> runAttempt(const Submission &submission)
         const bool finished = co_await qCoro(reply.data()).waitForFinished(remaining);
         if (!reply)
             co_return ProgramSubmissionResult::networkError();
-        if (!finished) {
-            abandon(reply);
-            co_return ProgramSubmissionResult::timeout();
-        }
+        if (!finished)
+            continue; // its coarse timer may end the wait a little early: the clock decides
 
-        reply->readAll(); // the answer's body is not used
+        // The body itself is not used, but a connection that closes partway
+        // through a body of known length ends the reply as if it were whole.
+        const qint64 bodySize = reply->isOpen() ? reply->readAll().size() : 0;
+        const QVariant declaredSize = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool cutShort = declaredSize.isValid() && bodySize < declaredSize.toLongLong();
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
         const QUrl replyUrl = reply->url();
         const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         reply->deleteLater();
 
-        if (!statusAttribute.isValid() || isTransportFailure(error))
+        if (!statusAttribute.isValid() || cutShort || (error != QNetworkReply::NoError && !isErrorForHttpStatus(error)))
             co_return ProgramSubmissionResult::networkError();
         const int status = statusAttribute.toInt();
         if (status == 200 || status == 201)
@@ -122,7 +138,7 @@ QCoro::Task<ProgramSubmissionResult> submit(Submission submission)
         if (result.status == ProgramSubmissionStatus::success)
             co_return result;
         if (attempt + 1 < submission.maxAttempts)
-            co_await QCoro::sleepFor(submission.pauseUnit * (attempt + 1));
+            co_await pause(submission.pauseUnit * (attempt + 1));
     }
     co_return result;
 }
