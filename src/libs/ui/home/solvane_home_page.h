@@ -14,14 +14,22 @@
 #include <functional>
 #include <memory>
 
+class CallToActionSection;
+class HeroSection;
 class HttpClient;
 class LanguageChip;
 class MessageHost;
 class PageBlock;
+class ParagraphLabel;
+class PitchSection;
+class PrivacySection;
 class ProgramPreferencesService;
 class ProgramSubmissionService;
 class QScrollArea;
+class ResourceCardsSection;
 class ScrollController;
+class UpdateCard;
+class WhiteBox;
 
 // Names a widget on the page so that it can be found again, e.g. to scroll to it.
 struct IdentityKey {
@@ -84,6 +92,29 @@ public:
     // Runs `step` once, right after the next frame of the page has been drawn.
     void addPostFrameCallback(std::function<void()> step);
 
+    // Page sections (solvane_home_page_sections.cpp).
+    UpdateCard *_buildLastNotificationLinkCard();
+    // A card; `descriptionWidget`, when given, replaces the plain `description`;
+    // `key`, when given, is attached to the card.
+    WhiteBox *_buildWhiteBox(const QString &imagePath,
+                             const QString &title,
+                             const QString &description = {},
+                             QWidget *descriptionWidget = nullptr,
+                             IdentityKey *key = nullptr);
+    // Rich text runs: the first resource's lead sentence, then `languagesText` in bold.
+    QString _resourceRichText(const QString &languagesText) const;
+    // A rich text run styled as a link, without an action of its own.
+    QString _linkSpan(const QString &word) const;
+    // Scrolls the first resource card to the top of the view (or as far as the page goes).
+    void _scrollToTime8Box();
+    UpdateCard *updateCard() const { return _updateCard; }
+    HeroSection *heroSection() const { return _heroSection; }
+    PitchSection *pitchSection() const { return _pitchSection; }
+    ParagraphLabel *resourcesHeader() const { return _resourcesHeader; }
+    ResourceCardsSection *resourceCardsSection() const { return _resourceCardsSection; }
+    CallToActionSection *callToActionSection() const { return _callToActionSection; }
+    PrivacySection *privacySection() const { return _privacySection; }
+
 Q_SIGNALS:
     void languageChanged(Language language);
     // A frame of the page has been drawn.
@@ -134,4 +165,13 @@ private:
     MessageHost *_messageHost = nullptr;
     QWidget *_frameProbe = nullptr;
     QPointer<ProgramDialog> _programDialog;
+
+    // Page sections.
+    UpdateCard *_updateCard = nullptr;
+    HeroSection *_heroSection = nullptr;
+    PitchSection *_pitchSection = nullptr;
+    ParagraphLabel *_resourcesHeader = nullptr;
+    ResourceCardsSection *_resourceCardsSection = nullptr;
+    CallToActionSection *_callToActionSection = nullptr;
+    PrivacySection *_privacySection = nullptr;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "widgets/tap_target.h"
+
+#include <QColor>
+
+#include <functional>
+
+// The page's call-to-action button: a flat coloured surface with corners of
+// radius 8 whose colour takes a light or dark overlay and whose caption gains
+// " >" while the pointer is over it. The label and its colours are derived
+// from the configuration on every paint, so a new label (after a change of
+// language) keeps the hover state.
+class HoverButton : public TapTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HoverButton)
+
+public:
+    enum class Brightness { dark, light };
+
+    HoverButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent = nullptr);
+    ~HoverButton() override;
+
+    // The configuration: the caption (already localised, also the accessible
+    // name), the resting colour and the action run once per tap.
+    void setLabel(const QString &label);
+    QString label() const { return text(); }
+    QColor color() const { return _color; }
+
+    bool isHovering() const { return _hovering; }
+    // The caption as drawn: the label, followed by " >" while hovered.
+    QString caption() const;
+    QColor backgroundColor() const;
+    QColor overlayColor() const;
+    QColor labelColor() const;
+
+    // WCAG 2.0 relative luminance of the colour's sRGB channels; alpha plays no part.
+    static double relativeLuminance(const QColor &color);
+    // Light when (L + 0.05)^2 > 0.15; equality counts as dark.
+    static Brightness brightnessForLuminance(double luminance);
+    static Brightness estimateBrightness(const QColor &color);
+    // `overlay` composited over `base` by source-over blending.
+    static QColor composite(const QColor &overlay, const QColor &base);
+
+    static constexpr qreal radius = 8;
+    static constexpr int horizontalPadding = 24;
+    static constexpr int verticalPadding = 16;
+    static constexpr int fontPixels = 16;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setHovering(bool hovering);
+
+    QColor _color;
+    std::function<void()> _onTap;
+    bool _hovering = false;
+};

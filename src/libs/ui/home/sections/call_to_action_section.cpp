@@ -1,0 +1,176 @@
+#include "home/sections/call_to_action_section.h"
+
+#include "home/hover_button.h"
+#include "home/page_fonts.h"
+#include "home/solvane_home_page.h"
+#include "settings/site_links.h"
+#include "widgets/arranged_layout.h"
+#include "widgets/paragraph_label.h"
+
+namespace {
+
+// A widget's preferred size within its bounds; a fixed-size blank has no hint of its own.
+QSize preferredSize(const QWidget *widget)
+{
+    return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+}
+
+std::function<void()> openOrganisationPage(SolvaneHomePage *page, const QString &path)
+{
+    QPointer<SolvaneHomePage> target(page);
+    return [target, path] {
+        if (target)
+            target->_launchUrl(SiteLinks::organisationPage(path));
+    };
+}
+
+} // namespace
+
+CallToActionSection::CallToActionSection(SolvaneHomePage *page, QWidget *parent)
+    : QWidget(parent)
+    , _page(page)
+    , _heading(new ParagraphLabel(this))
+    , _body(new ParagraphLabel(this))
+    , _donate(new HoverButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(page, QStringLiteral("/donation/")), this))
+    , _spacer(new QWidget(this))
+    , _contact(new HoverButton(QString(), QColor::fromRgba(contactColor), openOrganisationPage(page, QStringLiteral("/contact-us/")), this))
+{
+    setObjectName(QStringLiteral("callToAction"));
+    _heading->setObjectName(QStringLiteral("callToActionHeading"));
+    _heading->setFont(PageFonts::font(22, QFont::Bold));
+    _heading->setTextColor(Qt::white);
+    _heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    _body->setObjectName(QStringLiteral("callToActionBody"));
+    _body->setFont(PageFonts::font(17));
+    _body->setTextColor(QColor::fromRgba(bodyColor));
+    _body->setLineHeightFactor(1.4);
+    _body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    _donate->setObjectName(QStringLiteral("donateButton"));
+    _contact->setObjectName(QStringLiteral("contactButton"));
+    // A blank 16 x 16 between the buttons: with the spacing on both sides
+    // they stand 48 apart when they share a line.
+    _spacer->setObjectName(QStringLiteral("buttonSpacer"));
+    _spacer->setFixedSize(spacerSide, spacerSide);
+    _spacer->setFocusPolicy(Qt::NoFocus);
+
+    auto *layout = new ArrangedLayout(this);
+    for (QWidget *widget : {static_cast<QWidget *>(_heading), static_cast<QWidget *>(_body), static_cast<QWidget *>(_donate), _spacer, static_cast<QWidget *>(_contact)})
+        layout->addWidget(widget);
+    layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
+}
+
+CallToActionSection::~CallToActionSection() = default;
+
+void CallToActionSection::retranslate()
+{
+    if (!_page)
+        return;
+    const SolvaneHomePage &page = *_page;
+    _heading->setPlainParagraph(page.tr(QStringLiteral("Today is the day!"), QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"), QStringLiteral("C’est le jour !")));
+    _body->setPlainParagraph(page.tr(
+        QStringLiteral("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and training for young women and their teachers around the world."),
+        QStringLiteral("Sé parte del cambio. Ayúdanos a reducir la brecha de género en las áreas de STEM proporcionando equipo y capacitación a mujeres jóvenes y sus docentes en todo el mundo."),
+        QStringLiteral("Faça parte da mudança. Ajude-nos a reduzir a desigualdade de gênero nas áreas STEM, fornecendo equipamentos e treinamento para jovens mulheres e seus professores em todo o mundo."),
+        QStringLiteral("Participez au changement. Aidez-nous à combler l'écart entre les sexes dans les domaines des STEM en fournissant du matériel et des formations.")));
+    _donate->setLabel(page.tr(QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"), QStringLiteral("FAIRE UN DON")));
+    _contact->setLabel(page.tr(QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"), QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
+}
+
+QList<CallToActionSection::Line> CallToActionSection::wrapButtons(int maxWidth) const
+{
+    QList<Line> lines(1);
+    for (QWidget *widget : {static_cast<QWidget *>(_donate), _spacer, static_cast<QWidget *>(_contact)}) {
+        if (!ArrangedLayout::isShown(widget))
+            continue;
+        const QSize size = preferredSize(widget);
+        Line *line = &lines.last();
+        if (!line->widgets.isEmpty() && line->width + buttonSpacing + size.width() > maxWidth) {
+            lines.append(Line());
+            line = &lines.last();
+        }
+        line->width += (line->widgets.isEmpty() ? 0 : buttonSpacing) + size.width();
+        line->height = std::max(line->height, size.height());
+        line->widgets.append(widget);
+    }
+    return lines;
+}
+
+int CallToActionSection::widestLine(const QList<Line> &lines)
+{
+    int widest = 0;
+    for (const Line &line : lines)
+        widest = std::max(widest, line.width);
+    return widest;
+}
+
+int CallToActionSection::linesHeight(const QList<Line> &lines)
+{
+    int height = 0;
+    for (qsizetype index = 0; index < lines.size(); ++index)
+        height += lines[index].height + (index > 0 ? buttonLineSpacing : 0);
+    return height;
+}
+
+void CallToActionSection::placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const
+{
+    int y = top;
+    for (const Line &line : lines) {
+        int x = alignRight ? left + groupWidth - line.width : left;
+        for (QWidget *widget : line.widgets) {
+            const QSize size = preferredSize(widget);
+            widget->setGeometry(x, y, size.width(), size.height());
+            x += size.width() + buttonSpacing;
+        }
+        y += line.height + buttonLineSpacing;
+    }
+}
+
+int CallToActionSection::arrange(const QRect &area, bool apply)
+{
+    const int width = area.width();
+    const bool row = rowFits(width);
+    int height = 0;
+    if (row) {
+        // Flex 2 : 1, neither forced to fill: each part takes what it needs up
+        // to its share; the two are pushed to the ends and centred vertically.
+        const int textMax = width * 2 / 3;
+        const int buttonsMax = width / 3;
+        const int textWidth = std::min(textMax, std::max(_heading->naturalWidth(), _body->naturalWidth()));
+        const int headingHeight = ArrangedLayout::heightOf(_heading, textWidth);
+        const int bodyHeight = ArrangedLayout::heightOf(_body, textWidth);
+        const int textHeight = headingHeight + rowHeadingGap + bodyHeight;
+        const QList<Line> lines = wrapButtons(buttonsMax);
+        const int groupWidth = widestLine(lines);
+        const int groupHeight = linesHeight(lines);
+        height = std::max(textHeight, groupHeight);
+        if (apply) {
+            const int textTop = area.top() + (height - textHeight) / 2;
+            _heading->setGeometry(area.left(), textTop, textWidth, headingHeight);
+            _body->setGeometry(area.left(), textTop + headingHeight + rowHeadingGap, textWidth, bodyHeight);
+            placeButtons(lines, area.left() + width - groupWidth, area.top() + (height - groupHeight) / 2, groupWidth, true);
+        }
+    } else {
+        // A column, each part as wide as it needs (up to the width) and centred.
+        const int headingWidth = std::min(width, _heading->naturalWidth());
+        const int bodyWidth = std::min(width, _body->naturalWidth());
+        const int headingHeight = ArrangedLayout::heightOf(_heading, headingWidth);
+        const int bodyHeight = ArrangedLayout::heightOf(_body, bodyWidth);
+        const QList<Line> lines = wrapButtons(width);
+        const int groupWidth = widestLine(lines);
+        const int groupHeight = linesHeight(lines);
+        if (apply) {
+            int y = area.top();
+            _heading->setGeometry(area.left() + (width - headingWidth) / 2, y, headingWidth, headingHeight);
+            y += headingHeight + columnHeadingGap;
+            _body->setGeometry(area.left() + (width - bodyWidth) / 2, y, bodyWidth, bodyHeight);
+            y += bodyHeight + columnBodyGap;
+            placeButtons(lines, area.left() + (width - groupWidth) / 2, y, groupWidth, false);
+        }
+        height = headingHeight + columnHeadingGap + bodyHeight + columnBodyGap + groupHeight;
+    }
+    if (apply)
+        _row = row;
+    return height;
+}

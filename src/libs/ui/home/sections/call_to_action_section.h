@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class HoverButton;
+class ParagraphLabel;
+class SolvaneHomePage;
+
+// The navy appeal: a heading, a body text and the DONATE and CONTACT US
+// buttons in a wrapping group. At a width of 650 or more the text takes up to
+// two thirds on the left and the buttons up to one third on the right, their
+// lines aligned right; below it everything stands in a centred column.
+class CallToActionSection : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CallToActionSection)
+
+public:
+    explicit CallToActionSection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    ~CallToActionSection() override;
+
+    void retranslate();
+
+    bool isRow() const { return _row; }
+    static bool rowFits(int width) { return width >= rowFrom; }
+
+    ParagraphLabel *heading() const { return _heading; }
+    ParagraphLabel *body() const { return _body; }
+    HoverButton *donateButton() const { return _donate; }
+    HoverButton *contactButton() const { return _contact; }
+
+    static constexpr int rowFrom = 650;
+    static constexpr int rowHeadingGap = 8;
+    static constexpr int columnHeadingGap = 12;
+    static constexpr int columnBodyGap = 24;
+    static constexpr int buttonSpacing = 16;
+    static constexpr int buttonLineSpacing = 12;
+    static constexpr int spacerSide = 16;
+    static constexpr QRgb donateColor = 0xFFFF4D54;
+    static constexpr QRgb contactColor = 0xFF3CBEBE;
+    static constexpr QRgb bodyColor = 0xB3FFFFFF;
+
+private:
+    struct Line {
+        QList<QWidget *> widgets;
+        int width = 0;
+        int height = 0;
+    };
+    // The button group wrapped into lines no wider than `maxWidth`.
+    QList<Line> wrapButtons(int maxWidth) const;
+    static int widestLine(const QList<Line> &lines);
+    static int linesHeight(const QList<Line> &lines);
+    void placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const;
+    int arrange(const QRect &area, bool apply);
+
+    QPointer<SolvaneHomePage> _page;
+    ParagraphLabel *_heading;
+    ParagraphLabel *_body;
+    HoverButton *_donate;
+    QWidget *_spacer;
+    HoverButton *_contact;
+    bool _row = false;
+};

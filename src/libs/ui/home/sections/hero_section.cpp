@@ -1,0 +1,95 @@
+#include "home/sections/hero_section.h"
+
+#include "home/page_fonts.h"
+#include "home/solvane_home_page.h"
+#include "widgets/arranged_layout.h"
+#include "widgets/fitted_image.h"
+#include "widgets/paragraph_label.h"
+#include "widgets/role_accessible.h"
+
+HeroSection::HeroSection(SolvaneHomePage *page, QWidget *parent)
+    : QWidget(parent)
+    , _page(page)
+    , _title(new ParagraphLabel(this))
+    , _image(new FittedImage(QStringLiteral(":/assets/images/icono4.png"), this))
+    , _intro(new ParagraphLabel(this))
+{
+    setObjectName(QStringLiteral("hero"));
+    // Before any text: the first accessibility event fixes the interface.
+    RoleAccessible::setRole(_title, QAccessible::Heading);
+    _title->setObjectName(QStringLiteral("heroTitle"));
+    _title->setFont(PageFonts::font(28, QFont::Bold));
+    _title->setTextColor(Qt::white);
+    _title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The same in every language: the product's name.
+    _title->setPlainParagraph(QStringLiteral("Solvane"));
+
+    _image->setObjectName(QStringLiteral("heroImage"));
+
+    _intro->setObjectName(QStringLiteral("heroIntro"));
+    _intro->setFont(PageFonts::font(18));
+    _intro->setTextColor(Qt::white);
+    _intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *layout = new ArrangedLayout(this);
+    layout->addWidget(_title);
+    layout->addWidget(_image);
+    layout->addWidget(_intro);
+    layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
+}
+
+HeroSection::~HeroSection() = default;
+
+void HeroSection::retranslate()
+{
+    if (!_page)
+        return;
+    const QString first = _page->tr(
+        QStringLiteral("Whether you are starting out in coding or sharpening your skillset, these free trainings will enable you to learn new and exciting skills."),
+        QStringLiteral("No importa si estás empezando a programar o mejorando tus conocimientos, estos cursos gratuitos te permitirán aprender nuevas y emocionantes habilidades."),
+        QStringLiteral("Não importa se você está começando a programar ou melhorando seus conhecimentos, esses cursos gratuitos permitem que você aprenda novas e emocionantes habilidades."),
+        QStringLiteral("Peu importe si vous essayez de programmer ou d'améliorer vos connaissances, ces cours gratuits vous permettront d'apprendre de nouvelles compétences passionnantes."));
+    const QString second = _page->tr(
+        QStringLiteral("Confidently learn your way with instructor-led or on-demand courses designed by experts."),
+        QStringLiteral("Aprende con confianza y a tu manera con cursos dirigidos por un instructor o a medida y diseñados por expertos."),
+        QStringLiteral("Aprenda com confiança e à sua maneira com cursos dirigidos por um instrutor ou sob medida e projetados por especialistas."),
+        QStringLiteral("Apprenez avec confiance grâce à des cours conçus par des experts."));
+    // Two paragraphs with one empty line between them.
+    _intro->setPlainParagraph(first + QStringLiteral("\n\n") + second);
+}
+
+int HeroSection::arrange(const QRect &area, bool apply)
+{
+    const int width = area.width();
+    int y = area.top();
+    const int titleHeight = ArrangedLayout::heightOf(_title, width);
+    if (apply)
+        _title->setGeometry(area.left(), y, width, titleHeight);
+    y += titleHeight + titleGap;
+
+    const bool row = rowFits(width);
+    if (row) {
+        // Image box on the left, the text in all the remaining width, tops aligned.
+        const int textLeft = rowImageSide + imageToTextGap;
+        const int textWidth = std::max(0, width - textLeft);
+        const int textHeight = ArrangedLayout::heightOf(_intro, textWidth);
+        if (apply) {
+            _image->setFit(FittedImage::Fit::contain);
+            _image->setGeometry(area.left(), y, rowImageSide, rowImageSide);
+            _intro->setGeometry(area.left() + textLeft, y, textWidth, textHeight);
+        }
+        y += std::max(rowImageSide, textHeight);
+    } else {
+        // Image box centred above the text, no gap between them.
+        const int textHeight = ArrangedLayout::heightOf(_intro, width);
+        if (apply) {
+            _image->setFit(FittedImage::Fit::scaleDown);
+            _image->setGeometry(area.left() + (width - columnImageSide) / 2, y, columnImageSide, columnImageSide);
+            _intro->setGeometry(area.left(), y + columnImageSide, width, textHeight);
+        }
+        y += columnImageSide + textHeight;
+    }
+    if (apply)
+        _row = row;
+    return y - area.top();
+}

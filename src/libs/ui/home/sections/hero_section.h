@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class ArrangedLayout;
+class FittedImage;
+class ParagraphLabel;
+class SolvaneHomePage;
+
+// The orange banner's content: the product title, then the intro, which puts
+// the robot beside the text when the width is greater than 600 and above it
+// otherwise.
+class HeroSection : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HeroSection)
+
+public:
+    explicit HeroSection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    ~HeroSection() override;
+
+    void retranslate();
+
+    // True while the intro stands in a row (image left of the text).
+    bool isRow() const { return _row; }
+    static bool rowFits(int width) { return width > rowAbove; }
+
+    ParagraphLabel *title() const { return _title; }
+    FittedImage *image() const { return _image; }
+    ParagraphLabel *intro() const { return _intro; }
+
+    static constexpr int rowAbove = 600;
+    static constexpr int titleGap = 16;
+    static constexpr int rowImageSide = 200;
+    static constexpr int columnImageSide = 180;
+    static constexpr int imageToTextGap = 20;
+
+private:
+    int arrange(const QRect &area, bool apply);
+
+    QPointer<SolvaneHomePage> _page;
+    ParagraphLabel *_title;
+    FittedImage *_image;
+    ParagraphLabel *_intro;
+    bool _row = false;
+};

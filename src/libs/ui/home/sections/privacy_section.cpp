@@ -1,0 +1,81 @@
+#include "home/sections/privacy_section.h"
+
+#include "home/page_fonts.h"
+#include "home/solvane_home_page.h"
+#include "settings/site_links.h"
+#include "widgets/role_accessible.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+PrivacySection::PrivacySection(SolvaneHomePage *page, QWidget *parent)
+    : TapTarget(parent)
+    , _page(page)
+{
+    // Before any text: the first accessibility event fixes the interface.
+    RoleAccessible::setRole(this, QAccessible::Link);
+    setObjectName(QStringLiteral("privacyLink"));
+    QFont underlined = PageFonts::font(textPixels);
+    underlined.setUnderline(true);
+    setFont(underlined);
+    setCursor(Qt::ArrowCursor);
+    setFocusRingColor(QColor::fromRgba(textColor));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QPointer<SolvaneHomePage> target(page);
+    connect(this, &QAbstractButton::clicked, this, [target] {
+        if (target)
+            target->_launchUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/")));
+    });
+}
+
+PrivacySection::~PrivacySection() = default;
+
+void PrivacySection::retranslate()
+{
+    if (!_page)
+        return;
+    setText(_page->tr(QStringLiteral("Privacy Policy"),
+                      QStringLiteral("Política de Privacidad"),
+                      QStringLiteral("Política de Privacidade"),
+                      QStringLiteral("Politique de confidentialité")));
+    updateGeometry();
+}
+
+QRect PrivacySection::textRect(int width) const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), QWIDGETSIZE_MAX), textFlags, text());
+}
+
+QSize PrivacySection::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()), heightForWidth(width())};
+}
+
+QSize PrivacySection::minimumSizeHint() const
+{
+    return {0, fontMetrics().height()};
+}
+
+int PrivacySection::heightForWidth(int width) const
+{
+    return std::max(fontMetrics().height(), textRect(width).height());
+}
+
+void PrivacySection::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QColor::fromRgba(textColor));
+    painter.setFont(font());
+    painter.drawText(rect(), textFlags, text());
+    if (hasFocus()) {
+        // Around the words rather than the whole line, like a focused link.
+        const QRect words = textRect(width());
+        painter.setPen(QPen(QColor::fromRgba(textColor), 2));
+        painter.drawRect(QRectF(words.adjusted(-8, 0, 8, 0)).adjusted(1, 1, -1, -1).intersected(QRectF(rect()).adjusted(1, 1, -1, -1)));
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "widgets/tap_target.h"
+
+#include <QPointer>
+
+class SolvaneHomePage;
+
+// The privacy policy line: yellow, underlined, centred text on a line that
+// spans the whole width of the section; a tap anywhere on that line opens the
+// policy. It gives no hover or press feedback and keeps the ordinary pointer;
+// screen readers meet it as a link.
+class PrivacySection : public TapTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PrivacySection)
+
+public:
+    explicit PrivacySection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    ~PrivacySection() override;
+
+    void retranslate();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    static constexpr QRgb textColor = 0xFFFFEB3B;
+    static constexpr int textPixels = 20;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect textRect(int width) const;
+
+    QPointer<SolvaneHomePage> _page;
+};

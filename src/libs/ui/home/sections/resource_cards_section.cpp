@@ -1,0 +1,123 @@
+#include "home/sections/resource_cards_section.h"
+
+#include "home/solvane_home_page.h"
+#include "home/white_box.h"
+#include "settings/site_links.h"
+#include "widgets/arranged_layout.h"
+#include "widgets/paragraph_label.h"
+
+ResourceCardsSection::ResourceCardsSection(SolvaneHomePage *page, IdentityKey *firstCardKey, QWidget *parent)
+    : QWidget(parent)
+    , _page(page)
+{
+    setObjectName(QStringLiteral("resourceCards"));
+    _firstDescription = WhiteBox::richDescriptionLabel();
+    _firstDescription->setObjectName(QStringLiteral("firstResourceText"));
+    const std::array<const char *, 4> images{"time8-300x295.png", "time4-300x295.png", "time5-300x295.png", "time6-300x295.png"};
+    auto *layout = new ArrangedLayout(this);
+    for (int index = 0; index < int(images.size()); ++index) {
+        const QString path = QStringLiteral(":/assets/images/") + QLatin1String(images[index]);
+        WhiteBox *card = index == 0 ? page->_buildWhiteBox(path, QString(), QString(), _firstDescription, firstCardKey)
+                                    : page->_buildWhiteBox(path, QString(), QString());
+        card->setParent(this);
+        card->setObjectName(QStringLiteral("resourceCard%1").arg(index + 1));
+        QPointer<SolvaneHomePage> target(page);
+        connect(card, &QAbstractButton::clicked, this, [target, index] {
+            // The language that counts is the one current at the tap.
+            if (target)
+                target->_launchUrl(cardLink(index, target->language()));
+        });
+        layout->addWidget(card);
+        _cards.append(card);
+    }
+    layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
+}
+
+ResourceCardsSection::~ResourceCardsSection() = default;
+
+QString ResourceCardsSection::cardLink(int index, Language language)
+{
+    switch (index) {
+    case 0:
+        return SiteLinks::httpsLink(SiteLinks::firstResourceHost(), QStringLiteral("/"));
+    case 1:
+        return SiteLinks::httpsLink(SiteLinks::hourOfCodeHost(), QStringLiteral("/us/learn"));
+    case 2:
+        return SiteLinks::httpsLink(SiteLinks::freeCodeCampHost(), QStringLiteral("/"));
+    default:
+        return SiteLinks::httpsLink(SiteLinks::microsoftHost(),
+                                    pickText(language,
+                                             QStringLiteral("/en-us/makecode"),
+                                             QStringLiteral("/es-es/makecode"),
+                                             QStringLiteral("/pt-br/makecode"),
+                                             QStringLiteral("/fr-fr/makecode")));
+    }
+}
+
+void ResourceCardsSection::retranslate()
+{
+    if (!_page)
+        return;
+    const SolvaneHomePage &page = *_page;
+    // Card 1: the first resource's own name in every language.
+    _cards[0]->setTitle(SiteLinks::firstResourceName());
+    _firstDescription->setRichRuns(page._resourceRichText(
+        page.tr(QStringLiteral("Spanish and English."), QStringLiteral("Español e inglés."), QStringLiteral("Espanhol e inglês."), QStringLiteral("Espagnol et anglais."))));
+    _cards[0]->setAccessibleDescription(_firstDescription->plainText());
+
+    _cards[1]->setTitle(page.tr(QStringLiteral("Hour of Code"), QStringLiteral("Hora del Código"), QStringLiteral("Hora do Código"), QStringLiteral("Hour of Code")));
+    _cards[1]->setDescription(page.tr(QStringLiteral("A one-hour introduction to computer science with activities for many grade levels."),
+                                      QStringLiteral("Una introducción de una hora a la informática con actividades para muchos niveles."),
+                                      QStringLiteral("Uma introdução de uma hora à computação com atividades para vários níveis."),
+                                      QStringLiteral("Une introduction d'une heure à l'informatique avec des activités pour plusieurs niveaux.")));
+
+    _cards[2]->setTitle(QStringLiteral("Free Code Camp"));
+    _cards[2]->setDescription(page.tr(QStringLiteral("Learn by building projects in your browser and earn free certifications."),
+                                      QStringLiteral("Aprende construyendo proyectos en tu navegador y consigue certificaciones gratuitas."),
+                                      QStringLiteral("Aprenda criando projetos no navegador e obtenha certificações gratuitas."),
+                                      QStringLiteral("Apprenez en créant des projets dans votre navigateur et obtenez des certifications gratuites.")));
+
+    _cards[3]->setTitle(page.tr(QStringLiteral("Make and Code"),
+                                QStringLiteral("Microsoft Creación y Programación"),
+                                QStringLiteral("Crie e codifique"),
+                                QStringLiteral("Concevoir et coder")));
+    _cards[3]->setDescription(page.tr(QStringLiteral("Microsoft MakeCode helps students create games and coding projects online."),
+                                      QStringLiteral("Microsoft MakeCode ayuda a estudiantes a crear juegos y proyectos de programación en línea."),
+                                      QStringLiteral("Microsoft MakeCode ajuda alunos a criar jogos e projetos de programação online."),
+                                      QStringLiteral("Microsoft MakeCode aide les élèves à créer des jeux et des projets de programmation en ligne.")));
+}
+
+int ResourceCardsSection::arrange(const QRect &area, bool apply)
+{
+    const int width = area.width();
+    const bool grid = gridFits(width);
+    int y = area.top();
+    if (grid) {
+        // Two rows of two; in each row the cards share the width equally and
+        // are aligned at their tops.
+        const int leftWidth = (width - gap) / 2;
+        const int rightWidth = width - gap - leftWidth;
+        for (int row = 0; row < 2; ++row) {
+            WhiteBox *left = _cards[2 * row];
+            WhiteBox *right = _cards[2 * row + 1];
+            const int leftHeight = ArrangedLayout::heightOf(left, leftWidth);
+            const int rightHeight = ArrangedLayout::heightOf(right, rightWidth);
+            if (apply) {
+                left->setGeometry(area.left(), y, leftWidth, leftHeight);
+                right->setGeometry(area.left() + leftWidth + gap, y, rightWidth, rightHeight);
+            }
+            y += std::max(leftHeight, rightHeight) + (row == 0 ? gap : 0);
+        }
+    } else {
+        for (int index = 0; index < _cards.size(); ++index) {
+            WhiteBox *card = _cards[index];
+            const int height = ArrangedLayout::heightOf(card, width);
+            if (apply)
+                card->setGeometry(area.left(), y, width, height);
+            y += height + (index + 1 < _cards.size() ? gap : 0);
+        }
+    }
+    if (apply)
+        _grid = grid;
+    return y - area.top();
+}

@@ -1,0 +1,171 @@
+#include "home/update_card.h"
+
+#include "home/page_fonts.h"
+#include "home/solvane_home_page.h"
+#include "services/push_notification_service.h"
+#include "widgets/elided_label.h"
+#include "widgets/flow_layout.h"
+#include "widgets/message_host.h"
+#include "widgets/paragraph_label.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Material-like buttons in the theme's colours: the raised one on a light
+// surface with a soft shadow, the flat one text only. Both keep a border
+// that is transparent until the button has keyboard focus.
+const char *const raisedButtonStyle = "QPushButton { background: #FEF2E5; color: #7E570F; border: 2px solid transparent;"
+                                      " border-radius: 20px; padding: 8px 22px; min-height: 20px; }"
+                                      "QPushButton:hover { background: #F6E6D3; }"
+                                      "QPushButton:pressed { background: #EDD9C2; }"
+                                      "QPushButton:focus { border-color: #7E570F; }";
+const char *const flatButtonStyle = "QPushButton { background: transparent; color: #7E570F; border: 2px solid transparent;"
+                                    " border-radius: 20px; padding: 8px 10px; min-height: 20px; }"
+                                    "QPushButton:hover { background: rgba(126, 87, 15, 20); }"
+                                    "QPushButton:pressed { background: rgba(126, 87, 15, 31); }"
+                                    "QPushButton:focus { border-color: #7E570F; }";
+
+constexpr int textPixels = 14;
+
+QPushButton *makeButton(const char *objectName, const char *style, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setStyleSheet(QLatin1String(style));
+    button->setFont(PageFonts::font(textPixels, QFont::Medium));
+    button->setCursor(Qt::PointingHandCursor);
+    // Enter runs a focused button as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+UpdateCard::UpdateCard(SolvaneHomePage *page, QWidget *parent)
+    : QWidget(parent)
+    , _page(page)
+    , _title(new ParagraphLabel(this))
+    , _link(new ElidedLabel(this))
+    , _openButton(makeButton("openUpdateButton", raisedButtonStyle, this))
+    , _dismissButton(makeButton("dismissUpdateButton", flatButtonStyle, this))
+{
+    setObjectName(QStringLiteral("updateCard"));
+    auto *column = new QVBoxLayout(this);
+    const int side = sideInset + innerMargin;
+    column->setContentsMargins(side, topInset + innerMargin, side, innerMargin);
+    column->setSpacing(0);
+
+    _title->setObjectName(QStringLiteral("updateTitle"));
+    _title->setFont(PageFonts::font(textPixels, QFont::Bold));
+    _title->setTextColor(QColor::fromRgba(titleColor));
+    _title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(_title);
+    column->addSpacing(4);
+
+    _link->setObjectName(QStringLiteral("updateLink"));
+    _link->setFont(PageFonts::font(textPixels));
+    QPalette linkColors = _link->palette();
+    linkColors.setColor(QPalette::WindowText, QColor::fromRgba(linkColor));
+    _link->setPalette(linkColors);
+    column->addWidget(_link);
+    column->addSpacing(8);
+
+    auto *buttons = new QWidget(this);
+    auto *flow = new FlowLayout(8, 8, buttons);
+    flow->addWidget(_openButton);
+    flow->addWidget(_dismissButton);
+    column->addWidget(buttons);
+
+    auto *shadow = new QGraphicsDropShadowEffect(_openButton);
+    shadow->setBlurRadius(4);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    _openButton->setGraphicsEffect(shadow);
+
+    connect(_openButton, &QPushButton::clicked, this, [this] { open(); });
+    connect(_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
+    connect(PushNotificationService::lastNotificationUrl(), &ObservableText::changed, this, &UpdateCard::refresh);
+    refresh();
+}
+
+UpdateCard::~UpdateCard() = default;
+
+void UpdateCard::retranslate()
+{
+    if (!_page)
+        return;
+    _title->setPlainParagraph(_page->tr(QStringLiteral("Latest update received"),
+                                        QStringLiteral("Última actualización recibida"),
+                                        QStringLiteral("Última atualização recebida"),
+                                        QStringLiteral("Dernière mise à jour reçue")));
+    _openButton->setText(_page->tr(QStringLiteral("Open update"),
+                                   QStringLiteral("Abrir actualización"),
+                                   QStringLiteral("Abrir atualização"),
+                                   QStringLiteral("Ouvrir la mise à jour")));
+    _dismissButton->setText(_page->tr(QStringLiteral("Dismiss"), QStringLiteral("Descartar"), QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
+}
+
+QString UpdateCard::openFailedText(Language language)
+{
+    return pickText(language,
+                    QStringLiteral("Could not open update link."),
+                    QStringLiteral("No se pudo abrir el enlace de actualización."),
+                    QStringLiteral("Não foi possível abrir o link de atualização."),
+                    QStringLiteral("Impossible d’ouvrir le lien de mise à jour."));
+}
+
+QString UpdateCard::shownLink() const
+{
+    return isHidden() ? QString() : _link->text();
+}
+
+void UpdateCard::refresh()
+{
+    const QString link = PushNotificationService::lastNotificationUrl()->value().value_or(QString()).trimmed();
+    _link->setText(link);
+    setVisible(!link.isEmpty());
+}
+
+QCoro::Task<> UpdateCard::open()
+{
+    // The message host is looked up before the wait; the message goes there
+    // even if the card has been dismissed meanwhile.
+    QPointer<MessageHost> messages = _page ? _page->messageHost() : nullptr;
+    QPointer<UpdateCard> self(this);
+    const Language languageAtTap = _page ? _page->language() : Language::en;
+    bool opened = false;
+    try {
+        opened = co_await PushNotificationService::openLastNotificationUrl();
+    } catch (...) {
+        co_return; // an error ends the action without a message
+    }
+    if (opened || !messages)
+        co_return;
+    const Language language = (self && self->_page) ? self->_page->language() : languageAtTap;
+    messages->showMessage(openFailedText(language));
+}
+
+void UpdateCard::dismiss()
+{
+    hide();
+    // Not waited for: the link is forgotten at once, its stored copy later.
+    PushNotificationService::clearLastNotificationUrl();
+}
+
+QRectF UpdateCard::panelRect() const
+{
+    return QRectF(rect()).adjusted(sideInset + 0.5, topInset + 0.5, -sideInset - 0.5, -0.5);
+}
+
+void UpdateCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(borderColor), 1));
+    painter.setBrush(QColor::fromRgba(fillColor));
+    painter.drawRoundedRect(panelRect(), cornerRadius, cornerRadius);
+}

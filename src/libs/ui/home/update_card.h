@@ -1,0 +1,63 @@
+#pragma once
+
+#include "language.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+class ElidedLabel;
+class ParagraphLabel;
+class QPushButton;
+class SolvaneHomePage;
+
+// The latest-update card: the stored update link, trimmed, on one line, with
+// "Open update" and "Dismiss". It follows the notification link as it
+// changes and takes no space at all while there is no link.
+class UpdateCard : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UpdateCard)
+
+public:
+    explicit UpdateCard(SolvaneHomePage *page, QWidget *parent = nullptr);
+    ~UpdateCard() override;
+
+    void retranslate();
+
+    // The link as shown, or empty while the card is hidden.
+    QString shownLink() const;
+    QPushButton *openButton() const { return _openButton; }
+    QPushButton *dismissButton() const { return _dismissButton; }
+
+    // Opens the stored link; tells the user when that fails.
+    QCoro::Task<> open();
+    // Forgets the stored link; the card goes away at once.
+    void dismiss();
+
+    static QString openFailedText(Language language);
+
+    static constexpr QRgb fillColor = 0xFFFFF4D8;
+    static constexpr QRgb borderColor = 0xFFE09900;
+    static constexpr QRgb titleColor = 0xFF1D2530;
+    static constexpr QRgb linkColor = 0xFF4A4A4A;
+    static constexpr qreal cornerRadius = 10;
+    // Distance of the panel from the page's sides and from the block above.
+    static constexpr int sideInset = 16;
+    static constexpr int topInset = 8;
+    static constexpr int innerMargin = 12;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    QRectF panelRect() const;
+
+    QPointer<SolvaneHomePage> _page;
+    ParagraphLabel *_title;
+    ElidedLabel *_link;
+    QPushButton *_openButton;
+    QPushButton *_dismissButton;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "widgets/tap_target.h"
+
+class BrokenImageIcon;
+class FittedImage;
+class ParagraphLabel;
+
+// The page's card: a white panel with an inner margin of 20 holding, centred,
+// a picture 150 high, the title in orange and a description. The whole card
+// is one tap target, exposed as a button named by its title. A picture that
+// cannot be loaded is replaced by a grey crossed-out picture icon of 50 x 50.
+class WhiteBox : public TapTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WhiteBox)
+
+public:
+    struct Style {
+        int titleToDescriptionGap = 12;
+        // Without it a picture that cannot be loaded leaves its space empty.
+        bool fallbackForMissingImage = true;
+    };
+
+    WhiteBox(const QString &imagePath, const Style &style, QWidget *parent = nullptr);
+    ~WhiteBox() override;
+
+    void setTitle(const QString &title);
+    QString title() const;
+    // Plain description text, in the card's description style.
+    void setDescription(const QString &description);
+    // A ready-made description in place of the plain text.
+    void setDescriptionWidget(QWidget *widget);
+    QWidget *descriptionWidget() const { return _descriptionWidget; }
+
+    // A description made of rich text runs, in the base style of the page's
+    // rich card texts: black, 16, line height 1.4 times the size, centred.
+    static ParagraphLabel *richDescriptionLabel();
+
+    FittedImage *image() const { return _image; }
+    BrokenImageIcon *fallbackIcon() const { return _fallbackIcon; }
+    ParagraphLabel *titleLabel() const { return _titleLabel; }
+
+    static constexpr int padding = 20;
+    static constexpr int imageHeight = 150;
+    static constexpr int imageToTitleGap = 20;
+    static constexpr int fallbackIconSide = 50;
+    static constexpr QRgb fallbackIconColor = 0xFFBDBDBD;
+    static constexpr QRgb panelColor = 0xFFFFFFFF;
+    static constexpr QRgb titleColor = 0xFFFF9900;
+    static constexpr QRgb descriptionColor = 0xDD000000;
+    static constexpr int titlePixels = 20;
+    static constexpr int descriptionPixels = 16;
+    static constexpr qreal descriptionLineHeight = 1.4;
+
+private:
+    FittedImage *_image = nullptr;
+    BrokenImageIcon *_fallbackIcon = nullptr;
+    ParagraphLabel *_titleLabel;
+    QWidget *_descriptionWidget = nullptr;
+    ParagraphLabel *_plainDescription = nullptr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// Stands in for a picture that could not be loaded: a framed landscape
+// crossed out by a diagonal bar, drawn as vectors in one colour.
+class BrokenImageIcon : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BrokenImageIcon)
+
+public:
+    BrokenImageIcon(int side, const QColor &color, QWidget *parent = nullptr);
+    ~BrokenImageIcon() override;
+
+    QColor color() const { return _color; }
+    QSize sizeHint() const override { return {_side, _side}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int _side;
+    QColor _color;
+};

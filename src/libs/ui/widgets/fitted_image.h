@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A picture from the application's resources drawn inside the widget's box,
+// centred, with its proportions kept. On screens with a device pixel ratio
+// above 1 the "@2x" file next to the named one is used when it exists.
+class FittedImage : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FittedImage)
+
+public:
+    enum class Fit {
+        // Enlarged or reduced until it just fits the box.
+        contain,
+        // Reduced when larger than the box, otherwise kept at its natural size.
+        scaleDown,
+    };
+
+    explicit FittedImage(const QString &path, QWidget *parent = nullptr);
+    ~FittedImage() override;
+
+    QString path() const { return _path; }
+    bool isNull() const { return _image.isNull(); }
+    // The picture's size in logical pixels (that of the file without "@2x").
+    QSize naturalSize() const { return _naturalSize; }
+    void setFit(Fit fit);
+    Fit fit() const { return _fit; }
+    // Where the picture lands inside the widget.
+    QRectF drawnRect() const;
+
+    // Preferred height; the preferred width follows from the proportions.
+    void setPreferredHeight(int height);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const QImage &imageForRatio(qreal devicePixelRatio) const;
+
+    QString _path;
+    QImage _image;
+    mutable QImage _doubleImage;
+    mutable bool _doubleLoaded = false;
+    QImage _scaled;
+    qreal _scaledRatio = 0;
+    QSize _naturalSize;
+    Fit _fit = Fit::contain;
+    int _preferredHeight = -1;
+};

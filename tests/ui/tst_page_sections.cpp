@@ -1,0 +1,581 @@
+#include "home/hover_button.h"
+#include "home/sections/call_to_action_section.h"
+#include "home/sections/hero_section.h"
+#include "home/sections/pitch_section.h"
+#include "home/sections/privacy_section.h"
+#include "home/sections/resource_cards_section.h"
+#include "home/solvane_home_page.h"
+#include "home/update_card.h"
+#include "home/white_box.h"
+#include "launcher_spy.h"
+#include "services/push_notification_service.h"
+#include "settings/site_links.h"
+#include "solvane_app.h"
+#include "temp_preferences.h"
+#include "theme/app_theme.h"
+#include "widgets/broken_image_icon.h"
+#include "widgets/fitted_image.h"
+#include "widgets/language_chip.h"
+#include "widgets/page_block.h"
+#include "widgets/paragraph_label.h"
+#include "widgets/scroll_controller.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// A stored program, so that the page does not ask for one, and an endpoint
+// nobody listens on, so that nothing leaves the machine.
+HomePageOptions localOptions()
+{
+    HomePageOptions options;
+    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
+    return options;
+}
+
+const QByteArray registeredUser = R"({"userProgram":"QUENDA","hasSeenForm":true})";
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The window at a given size, shown and laid out.
+std::unique_ptr<SolvaneApp> shownWindow(int width, int height = 800)
+{
+    auto window = std::make_unique<SolvaneApp>(localOptions());
+    window->resize(width, height);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    settle();
+    return window;
+}
+
+void resizeWindow(SolvaneApp &window, int width, int height = 800)
+{
+    window.resize(width, height);
+    settle();
+}
+
+// A tap as the user makes it: at a point of the window, so that the widget
+// under the pointer (not the one aimed at) receives it.
+void tapAt(SolvaneApp &window, QWidget *target, QPoint local)
+{
+    window.homePage()->scrollArea()->ensureWidgetVisible(target, 0, 0);
+    settle();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, target->mapTo(&window, local));
+    settle();
+}
+
+void tap(SolvaneApp &window, QWidget *target)
+{
+    tapAt(window, target, target->rect().center());
+}
+
+QRect geometryIn(const QWidget *widget, const QWidget *ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+// True when `inner` is centred in a width of `outer` (to the pixel).
+bool centredIn(const QRect &inner, int outer)
+{
+    return std::abs(2 * inner.left() + inner.width() - outer) <= 1;
+}
+
+QString https(const QString &host, const char *path)
+{
+    return QStringLiteral("https://") + host + QLatin1String(path);
+}
+
+QWidget *actionNamed(const SolvaneHomePage &page, const QString &objectName)
+{
+    return page.findChild<QWidget *>(objectName);
+}
+
+} // namespace
+
+class PageSectionsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The application's theme: among others, scroll bars drawn over the content.
+    void initTestCase() { AppTheme::light().applyTo(*qApp); }
+    void init()
+    {
+        PushNotificationService::resetForTesting();
+        _preferences = std::make_unique<TempPreferences>();
+        _preferences->writeFile(registeredUser);
+    }
+    void cleanup()
+    {
+        PushNotificationService::resetForTesting();
+        _preferences.reset();
+    }
+
+    void layoutsFollowTheWidthInsideTheMargins_data();
+    void layoutsFollowTheWidthInsideTheMargins();
+    void tapsOpenTheirFullAddresses_data();
+    void tapsOpenTheirFullAddresses();
+    void makeCodeFollowsTheLanguageAtTheTap();
+    void privacyLineIsATapTargetOnItsLineOnly();
+    void missingImageLeavesTheGreyIconAndARowAlignedAtTheTop();
+    void learnerCardScrollsToTheFirstResource_data();
+    void learnerCardScrollsToTheFirstResource();
+    void languageSwitchReplacesTextsInPlace();
+    void tabVisitsEveryActionInReadingOrder();
+    void enterAndSpaceRunAFocusedCard();
+    void keyboardFocusIsVisible();
+    void actionsAreNamedInTheCurrentLanguage_data();
+    void actionsAreNamedInTheCurrentLanguage();
+
+private:
+    std::unique_ptr<TempPreferences> _preferences;
+};
+
+void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("heroRow");
+    QTest::addColumn<bool>("pitchRow");
+    QTest::addColumn<bool>("gridRow");
+    QTest::addColumn<bool>("callToActionRow");
+    // Inner width = window width - 40: hero > 600, pitch >= 600, call to action >= 650, grid >= 700.
+    QTest::newRow("639") << 639 << false << false << false << false;
+    QTest::newRow("640") << 640 << false << true << false << false;
+    QTest::newRow("641") << 641 << true << true << false << false;
+    QTest::newRow("689") << 689 << true << true << false << false;
+    QTest::newRow("690") << 690 << true << true << false << true;
+    QTest::newRow("739") << 739 << true << true << false << true;
+    QTest::newRow("740") << 740 << true << true << true << true;
+}
+
+void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, heroRow);
+    QFETCH(bool, pitchRow);
+    QFETCH(bool, gridRow);
+    QFETCH(bool, callToActionRow);
+
+    auto window = shownWindow(400);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    // Each width is reached once from a narrow and once from a wide window:
+    // the layouts switch when the window is resized across their thresholds.
+    for (const int startWidth : {400, 1200}) {
+        resizeWindow(*window, startWidth);
+        resizeWindow(*window, windowWidth);
+        const QString from = QStringLiteral(" (from %1)").arg(startWidth);
+        QCOMPARE(page->width(), windowWidth);
+
+        const HeroSection *hero = page->heroSection();
+        QCOMPARE(hero->width(), windowWidth - 40);
+        const QRect image = geometryIn(hero->image(), hero);
+        const QRect intro = geometryIn(hero->intro(), hero);
+        QVERIFY2(hero->isRow() == heroRow, qPrintable(QStringLiteral("hero") + from));
+        if (heroRow) {
+            QCOMPARE(image.size(), QSize(200, 200));
+            QCOMPARE(intro.left(), image.right() + 1 + 20);
+            QCOMPARE(intro.top(), image.top());
+            QCOMPARE(intro.right(), hero->width() - 1);
+        } else {
+            QCOMPARE(image.size(), QSize(180, 180));
+            QVERIFY(centredIn(image, hero->width()));
+            QCOMPARE(intro.top(), image.bottom() + 1);
+        }
+
+        const PitchSection *pitch = page->pitchSection();
+        const QRect learner = geometryIn(pitch->learnerCard(), pitch);
+        const QRect share = geometryIn(pitch->shareCard(), pitch);
+        QVERIFY2(pitch->isRow() == pitchRow, qPrintable(QStringLiteral("pitch") + from));
+        if (pitchRow) {
+            QCOMPARE(learner.top(), share.top());
+            QCOMPARE(share.left(), learner.right() + 1 + 24);
+            QVERIFY(std::abs(learner.width() - share.width()) <= 1);
+            QCOMPARE(share.right(), pitch->width() - 1);
+        } else {
+            QCOMPARE(share.top(), learner.bottom() + 1 + 24);
+            QCOMPARE(share.width(), pitch->width());
+        }
+
+        const ResourceCardsSection *resources = page->resourceCardsSection();
+        const QList<WhiteBox *> &cards = resources->cards();
+        QVERIFY2(resources->isGrid() == gridRow, qPrintable(QStringLiteral("grid") + from));
+        if (gridRow) {
+            QCOMPARE(cards[1]->y(), cards[0]->y());
+            QCOMPARE(cards[3]->y(), cards[2]->y());
+            QCOMPARE(cards[1]->x(), cards[0]->geometry().right() + 1 + 24);
+            QCOMPARE(cards[2]->y(), std::max(cards[0]->geometry().bottom(), cards[1]->geometry().bottom()) + 1 + 24);
+        } else {
+            for (int index = 1; index < 4; ++index)
+                QCOMPARE(cards[index]->y(), cards[index - 1]->geometry().bottom() + 1 + 24);
+        }
+
+        const CallToActionSection *appeal = page->callToActionSection();
+        const QRect heading = geometryIn(appeal->heading(), appeal);
+        const QRect body = geometryIn(appeal->body(), appeal);
+        const QRect donate = geometryIn(appeal->donateButton(), appeal);
+        const QRect contact = geometryIn(appeal->contactButton(), appeal);
+        QVERIFY2(appeal->isRow() == callToActionRow, qPrintable(QStringLiteral("call to action") + from));
+        if (callToActionRow) {
+            QCOMPARE(heading.left(), 0);
+            QCOMPARE(body.top(), heading.bottom() + 1 + 8);
+            QVERIFY(body.width() <= appeal->width() * 2 / 3);
+            // The buttons' last line ends at the right end of the row.
+            QCOMPARE(std::max(donate.right(), contact.right()), appeal->width() - 1);
+            QVERIFY(donate.left() > body.right());
+        } else {
+            QVERIFY(centredIn(heading, appeal->width()));
+            QCOMPARE(body.top(), heading.bottom() + 1 + 12);
+            QCOMPARE(std::min(donate.top(), contact.top()), body.bottom() + 1 + 24);
+            if (donate.top() == contact.top())
+                QCOMPARE(contact.left() - donate.right() - 1, 48);
+        }
+    }
+}
+
+void PageSectionsTest::tapsOpenTheirFullAddresses_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("share card") << "shareCard" << https(SiteLinks::organisationHost(), "/get-in-touch/");
+    QTest::newRow("share card's link word") << "shareText" << https(SiteLinks::organisationHost(), "/get-in-touch/");
+    QTest::newRow("DONATE") << "donateButton" << https(SiteLinks::organisationHost(), "/donation/");
+    QTest::newRow("CONTACT US") << "contactButton" << https(SiteLinks::organisationHost(), "/contact-us/");
+    QTest::newRow("privacy line") << "privacyLink" << https(SiteLinks::organisationHost(), "/privacy-policy/");
+    QTest::newRow("first resource") << "resourceCard1" << https(SiteLinks::firstResourceHost(), "/");
+    QTest::newRow("Hour of Code") << "resourceCard2" << https(SiteLinks::hourOfCodeHost(), "/us/learn");
+    QTest::newRow("Free Code Camp") << "resourceCard3" << https(SiteLinks::freeCodeCampHost(), "/");
+    QTest::newRow("MakeCode") << "resourceCard4" << https(SiteLinks::microsoftHost(), "/en-us/makecode");
+}
+
+void PageSectionsTest::tapsOpenTheirFullAddresses()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, address);
+    LauncherSpy launcher;
+    auto window = shownWindow(1000);
+    QVERIFY(window);
+    QWidget *widget = actionNamed(*window->homePage(), target);
+    QVERIFY(widget);
+    tap(*window, widget);
+    QCOMPARE(launcher.opened(), QStringList{address});
+    QVERIFY(address.startsWith(QStringLiteral("https://")) && QUrl(address).isValid());
+}
+
+void PageSectionsTest::makeCodeFollowsTheLanguageAtTheTap()
+{
+    LauncherSpy launcher;
+    auto window = shownWindow(1000);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    QWidget *card = actionNamed(*page, QStringLiteral("resourceCard4"));
+    QStringList expected;
+    const std::array<std::pair<Language, const char *>, 5> taps{{{Language::en, "/en-us/makecode"},
+                                                                 {Language::fr, "/fr-fr/makecode"},
+                                                                 {Language::es, "/es-es/makecode"},
+                                                                 {Language::pt, "/pt-br/makecode"},
+                                                                 {Language::en, "/en-us/makecode"}}};
+    for (const auto &[language, path] : taps) {
+        page->setLanguage(language);
+        tap(*window, card);
+        expected.append(https(SiteLinks::microsoftHost(), path));
+    }
+    QCOMPARE(launcher.opened(), expected);
+}
+
+void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
+{
+    LauncherSpy launcher;
+    auto window = shownWindow(1000);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    PrivacySection *line = page->privacySection();
+    auto *section = page->findChild<PageBlock *>(QStringLiteral("privacySection"));
+    QVERIFY(line && section);
+    QCOMPARE(line->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(line->width(), section->width());
+    QCOMPARE(line->y(), 20);
+    QCOMPARE(section->height() - line->geometry().bottom() - 1, 20);
+
+    // Far left and far right of the words, on the same line (short of the
+    // right edge, where the scroll bar floats over the page).
+    tapAt(*window, line, QPoint(2, line->height() / 2));
+    tapAt(*window, line, QPoint(line->width() - 30, line->height() / 2));
+    const QString policy = https(SiteLinks::organisationHost(), "/privacy-policy/");
+    QCOMPARE(launcher.opened(), (QStringList{policy, policy}));
+    // In the section's top and bottom margins.
+    tapAt(*window, section, QPoint(section->width() / 2, 10));
+    tapAt(*window, section, QPoint(section->width() / 2, section->height() - 10));
+    QCOMPARE(launcher.opened().size(), 2);
+}
+
+void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
+{
+    SolvaneHomePage page(localOptions());
+    std::unique_ptr<WhiteBox> missing(page._buildWhiteBox(QStringLiteral(":/assets/images/no-such-picture.png"), QStringLiteral("T"), QStringLiteral("d")));
+    std::unique_ptr<WhiteBox> present(page._buildWhiteBox(QStringLiteral(":/assets/images/time4-300x295.png"), QStringLiteral("T"), QStringLiteral("d")));
+    QVERIFY(!missing->image());
+    BrokenImageIcon *icon = missing->fallbackIcon();
+    QVERIFY(icon);
+    QVERIFY(present->image() && !present->image()->isNull());
+    QVERIFY(!present->fallbackIcon());
+
+    missing->resize(300, missing->heightForWidth(300));
+    present->resize(300, present->heightForWidth(300));
+    missing->show();
+    present->show();
+    QVERIFY(QTest::qWaitForWindowExposed(missing.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(present.get()));
+    settle();
+    QCOMPARE(icon->size(), QSize(50, 50));
+    QCOMPARE(present->image()->height(), 150);
+    // The icon stands in the picture's place: the card is 100 shorter.
+    QCOMPARE(present->heightForWidth(300) - missing->heightForWidth(300), 100);
+    QVERIFY(centredIn(icon->geometry(), missing->width()));
+
+    // It is drawn in grey #FFBDBDBD and nothing else but the white panel.
+    const QImage pixels = missing->grab(icon->geometry()).toImage();
+    int grey = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = pixels.pixel(x, y);
+            QCOMPARE(qRed(pixel), qGreen(pixel));
+            QCOMPARE(qGreen(pixel), qBlue(pixel));
+            QVERIFY(qRed(pixel) >= 0xBD);
+            grey += pixel == 0xFFBDBDBD ? 1 : 0;
+        }
+    }
+    QVERIFY2(grey > 300, "the icon's solid parts are #BDBDBD");
+
+    // In a row, cards stand at the top whatever their heights (at this width
+    // the fourth card's description takes a line more than the third's).
+    auto window = shownWindow(1280);
+    QVERIFY(window);
+    const QList<WhiteBox *> &cards = window->homePage()->resourceCardsSection()->cards();
+    QVERIFY(cards[2]->height() != cards[3]->height());
+    QCOMPARE(cards[2]->y(), cards[3]->y());
+}
+
+void PageSectionsTest::learnerCardScrollsToTheFirstResource_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<bool>("reachesTheEnd");
+    QTest::newRow("card to the top") << QSize(1280, 700) << false;
+    QTest::newRow("narrow, card to the top") << QSize(420, 800) << false;
+    QTest::newRow("tall window, end of the page") << QSize(1920, 1500) << true;
+}
+
+void PageSectionsTest::learnerCardScrollsToTheFirstResource()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, reachesTheEnd);
+    auto window = shownWindow(windowSize.width(), windowSize.height());
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    ScrollController *scroll = page->scrollController();
+    QWidget *viewport = page->scrollArea()->viewport();
+    QWidget *firstResource = page->resourceCardsSection()->cards().first();
+    QCOMPARE(page->time8Key().widget.data(), firstResource);
+    QCOMPARE(scroll->offset(), 0);
+    const int cardTop = firstResource->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y();
+    QCOMPARE(cardTop > scroll->maxOffset(), reachesTheEnd);
+
+    QWidget *learner = page->pitchSection()->learnerCard();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, learner->mapTo(window.get(), learner->rect().center()));
+    QVERIFY(scroll->isAnimating());
+    QTRY_VERIFY_WITH_TIMEOUT(!scroll->isAnimating(), 2000);
+    if (reachesTheEnd) {
+        QCOMPARE(scroll->offset(), scroll->maxOffset());
+    } else {
+        QCOMPARE(firstResource->mapTo(viewport, QPoint(0, 0)).y(), 0);
+        // Already there: another tap leaves the page where it is.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        const int offset = scroll->offset();
+        page->_scrollToTime8Box();
+        QTRY_VERIFY_WITH_TIMEOUT(!scroll->isAnimating(), 2000);
+        QCOMPARE(scroll->offset(), offset);
+    }
+}
+
+void PageSectionsTest::languageSwitchReplacesTextsInPlace()
+{
+    SolvaneHomePage page(localOptions());
+    const QList<QPointer<QWidget>> before{page.heroSection(),
+                                          page.heroSection()->intro(),
+                                          page.pitchSection()->learnerCard(),
+                                          page.pitchSection()->shareText(),
+                                          page.resourcesHeader(),
+                                          page.resourceCardsSection()->cards()[0],
+                                          page.resourceCardsSection()->cards()[3],
+                                          page.callToActionSection()->donateButton(),
+                                          page.privacySection()};
+    const QString firstName = SiteLinks::firstResourceName();
+    page.setLanguage(Language::fr);
+    for (const QPointer<QWidget> &widget : before)
+        QVERIFY(widget);
+    QCOMPARE(page.heroSection()->title()->plainText(), QStringLiteral("Solvane"));
+    QVERIFY(page.heroSection()->intro()->plainText().startsWith(QStringLiteral("Peu importe")));
+    QVERIFY(page.heroSection()->intro()->plainText().contains(QStringLiteral("passionnantes.\n\nApprenez")));
+    QCOMPARE(page.pitchSection()->learnerCard()->title(), QStringLiteral("Passionné par la programmation ?"));
+    QVERIFY(page.pitchSection()->shareText()->plainText().contains(QStringLiteral("Remplissez le formulaire et rejoignez")));
+    QCOMPARE(page.resourcesHeader()->plainText(), QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :"));
+    const QList<WhiteBox *> &cards = page.resourceCardsSection()->cards();
+    QCOMPARE(cards[0]->title(), firstName);
+    QCOMPARE(cards[1]->title(), QStringLiteral("Hour of Code"));
+    QCOMPARE(cards[2]->title(), QStringLiteral("Free Code Camp"));
+    QCOMPARE(cards[3]->title(), QStringLiteral("Concevoir et coder"));
+    QCOMPARE(page.callToActionSection()->heading()->plainText(), QStringLiteral("C’est le jour !"));
+    QCOMPARE(page.callToActionSection()->donateButton()->label(), QStringLiteral("FAIRE UN DON"));
+    QCOMPARE(page.privacySection()->text(), QStringLiteral("Politique de confidentialité"));
+
+    page.setLanguage(Language::pt);
+    QCOMPARE(cards[1]->title(), QStringLiteral("Hora do Código"));
+    QCOMPARE(cards[0]->title(), firstName);
+    auto *firstText = page.findChild<ParagraphLabel *>(QStringLiteral("firstResourceText"));
+    QVERIFY(firstText);
+    QCOMPARE(firstText->plainText(),
+             QStringLiteral("O ") + firstName + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. Espanhol e inglês."));
+    QVERIFY(firstText->text().contains(QStringLiteral("<b>Espanhol e inglês.</b>")));
+    QVERIFY(page.pitchSection()->learnerCard()->accessibleDescription().endsWith(QStringLiteral("começando por ") + firstName + QLatin1Char('.')));
+}
+
+void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
+{
+    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
+    auto window = shownWindow(1000);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    const QStringList expected{QStringLiteral("langChip_en"),
+                               QStringLiteral("langChip_es"),
+                               QStringLiteral("langChip_pt"),
+                               QStringLiteral("langChip_fr"),
+                               QStringLiteral("openUpdateButton"),
+                               QStringLiteral("dismissUpdateButton"),
+                               QStringLiteral("learnerCard"),
+                               QStringLiteral("shareCard"),
+                               QStringLiteral("resourceCard1"),
+                               QStringLiteral("resourceCard2"),
+                               QStringLiteral("resourceCard3"),
+                               QStringLiteral("resourceCard4"),
+                               QStringLiteral("donateButton"),
+                               QStringLiteral("contactButton"),
+                               QStringLiteral("privacyLink")};
+    actionNamed(*page, expected.first())->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (qsizetype step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        visited.append(focused->objectName());
+        // Tab brings the focused action into view.
+        const QRect inView = QRect(focused->mapTo(page->scrollArea()->viewport(), QPoint(0, 0)), focused->size());
+        QVERIFY2(page->scrollArea()->viewport()->rect().intersects(inView), qPrintable(focused->objectName()));
+    }
+    QCOMPARE(visited, expected);
+}
+
+void PageSectionsTest::enterAndSpaceRunAFocusedCard()
+{
+    LauncherSpy launcher;
+    auto window = shownWindow(1000);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    QWidget *card = actionNamed(*page, QStringLiteral("resourceCard2"));
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    QTest::keyClick(card, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(card, Qt::Key_Space);
+    const QString hourOfCode = https(SiteLinks::hourOfCodeHost(), "/us/learn");
+    QTRY_COMPARE(launcher.opened(), (QStringList{hourOfCode, hourOfCode, hourOfCode}));
+
+    QWidget *privacy = actionNamed(*page, QStringLiteral("privacyLink"));
+    privacy->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(privacy, Qt::Key_Return);
+    QCOMPARE(launcher.opened().last(), https(SiteLinks::organisationHost(), "/privacy-policy/"));
+}
+
+void PageSectionsTest::keyboardFocusIsVisible()
+{
+    auto window = shownWindow(1000);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    for (const char *name : {"learnerCard", "resourceCard3", "donateButton", "contactButton", "privacyLink"}) {
+        QWidget *action = actionNamed(*page, QLatin1String(name));
+        QVERIFY(action);
+        QCOMPARE(action->focusPolicy(), Qt::TabFocus);
+        window->setFocus();
+        settle();
+        const QImage resting = action->grab().toImage();
+        action->setFocus(Qt::TabFocusReason);
+        settle();
+        QVERIFY(action->hasFocus());
+        QVERIFY2(action->grab().toImage() != resting, name);
+    }
+}
+
+void PageSectionsTest::actionsAreNamedInTheCurrentLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QStringList>("cardNames");
+    QTest::addColumn<QStringList>("buttonNames");
+    QTest::addColumn<QString>("privacyName");
+    const QString first = SiteLinks::firstResourceName();
+    QTest::newRow("en") << Language::en
+                        << QStringList{"Excited about Coding?", "Skilled in Programming? Share the love!", first, "Hour of Code", "Free Code Camp", "Make and Code"}
+                        << QStringList{"DONATE", "CONTACT US", "Open update", "Dismiss"} << "Privacy Policy";
+    QTest::newRow("es") << Language::es
+                        << QStringList{"¿Te gusta la programación?", "¿Tienes habilidades de programación? ¡Comparte tu pasión!", first, "Hora del Código", "Free Code Camp",
+                                       "Microsoft Creación y Programación"}
+                        << QStringList{"DONAR", "CONTÁCTANOS", "Abrir actualización", "Descartar"} << "Política de Privacidad";
+    QTest::newRow("fr") << Language::fr
+                        << QStringList{"Passionné par la programmation ?", "Compétent en programmation ? Partagez votre passion !", first, "Hour of Code", "Free Code Camp",
+                                       "Concevoir et coder"}
+                        << QStringList{"FAIRE UN DON", "CONTACTEZ-NOUS", "Ouvrir la mise à jour", "Ignorer"} << "Politique de confidentialité";
+}
+
+void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QStringList, cardNames);
+    QFETCH(QStringList, buttonNames);
+    QFETCH(QString, privacyName);
+    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
+    SolvaneHomePage page(localOptions());
+    page.setLanguage(language);
+
+    const QStringList cards{"learnerCard", "shareCard", "resourceCard1", "resourceCard2", "resourceCard3", "resourceCard4"};
+    const QStringList buttons{"donateButton", "contactButton", "openUpdateButton", "dismissUpdateButton"};
+    const auto check = [&page](const QString &objectName, QAccessible::Role role, const QString &name) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(actionNamed(page, objectName));
+        QVERIFY2(accessible, qPrintable(objectName));
+        QCOMPARE(accessible->role(), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        if (role != QAccessible::Heading && accessible->actionInterface())
+            QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    };
+    for (qsizetype index = 0; index < cards.size(); ++index)
+        check(cards[index], QAccessible::Button, cardNames[index]);
+    for (qsizetype index = 0; index < buttons.size(); ++index)
+        check(buttons[index], QAccessible::Button, buttonNames[index]);
+    check(QStringLiteral("privacyLink"), QAccessible::Link, privacyName);
+    check(QStringLiteral("heroTitle"), QAccessible::Heading, QStringLiteral("Solvane"));
+
+    // The accessible press runs the link like a tap.
+    LauncherSpy launcher;
+    QAccessible::queryAccessibleInterface(actionNamed(page, QStringLiteral("privacyLink")))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(launcher.opened(), QStringList{https(SiteLinks::organisationHost(), "/privacy-policy/")});
+}
+
+QTEST_MAIN(PageSectionsTest)
+#include "tst_page_sections.moc"
