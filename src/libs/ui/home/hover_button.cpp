@@ -56,13 +56,24 @@ QString HoverButton::caption() const
 double HoverButton::relativeLuminance(const QColor &color)
 {
     const QColor rgb = color.toRgb();
-    return 0.2126 * linearChannel(rgb.redF()) + 0.7152 * linearChannel(rgb.greenF()) + 0.0722 * linearChannel(rgb.blueF());
+    // From the 8-bit channels in double precision (QColor's own F values are floats).
+    return 0.2126 * linearChannel(rgb.red() / 255.0) + 0.7152 * linearChannel(rgb.green() / 255.0) + 0.0722 * linearChannel(rgb.blue() / 255.0);
+}
+
+double HoverButton::contrastTerm(double luminance)
+{
+    const double shifted = luminance + 0.05;
+    return shifted * shifted;
+}
+
+HoverButton::Brightness HoverButton::brightnessForTerm(double term)
+{
+    return term > 0.15 ? Brightness::light : Brightness::dark;
 }
 
 HoverButton::Brightness HoverButton::brightnessForLuminance(double luminance)
 {
-    const double shifted = luminance + 0.05;
-    return shifted * shifted > 0.15 ? Brightness::light : Brightness::dark;
+    return brightnessForTerm(contrastTerm(luminance));
 }
 
 HoverButton::Brightness HoverButton::estimateBrightness(const QColor &color)

@@ -37,7 +37,10 @@ public:
 
     // WCAG 2.0 relative luminance of the colour's sRGB channels; alpha plays no part.
     static double relativeLuminance(const QColor &color);
-    // Light when (L + 0.05)^2 > 0.15; equality counts as dark.
+    // (L + 0.05)^2, the term the brightness rule compares with 0.15.
+    static double contrastTerm(double luminance);
+    // Light when the term is greater than 0.15; equality counts as dark.
+    static Brightness brightnessForTerm(double term);
     static Brightness brightnessForLuminance(double luminance);
     static Brightness estimateBrightness(const QColor &color);
     // `overlay` composited over `base` by source-over blending.

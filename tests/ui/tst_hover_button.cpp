@@ -1,0 +1,215 @@
+#include "home/hover_button.h"
+#include "home/sections/call_to_action_section.h"
+#include "home/solvane_home_page.h"
+#include "solvane_app.h"
+#include "temp_preferences.h"
+#include "theme/app_theme.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+HomePageOptions localOptions()
+{
+    HomePageOptions options;
+    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
+    return options;
+}
+
+const QByteArray registeredUser = R"({"userProgram":"QUENDA","hasSeenForm":true})";
+
+// The pointer moved by the window system: the toolkit sends the enter and
+// leave events it would send for a real mouse.
+void movePointer(QWidget *window, QPoint position)
+{
+    QTest::mouseMove(window->windowHandle(), position);
+    QCoreApplication::processEvents();
+}
+
+// A pixel of the surface away from the caption and the rounded corners.
+QColor surfaceColor(HoverButton &button)
+{
+    return button.grab().toImage().pixelColor(HoverButton::horizontalPadding / 2, button.height() / 2);
+}
+
+QString accessibleName(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+} // namespace
+
+class HoverButtonTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::light().applyTo(*qApp); }
+
+    void coloursFollowTheBrightnessOfTheColour_data();
+    void coloursFollowTheBrightnessOfTheColour();
+    void luminanceOnTheThresholdCountsAsDark();
+    void hoverAddsTheSuffixButNotToTheAccessibleName();
+    void aTapRunsTheActionOnceAndKeepsTheHover();
+    void hoverSurvivesALanguageSwitch();
+};
+
+void HoverButtonTest::coloursFollowTheBrightnessOfTheColour_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QColor>("label");
+    QTest::addColumn<QColor>("overlay");
+    QTest::addColumn<QColor>("hovered");
+    // Hovered: a = 31/255; white over #FF4D54 gives (255, 99, 105); black over
+    // #3CBEBE gives (53, 167, 167).
+    QTest::newRow("DONATE coral is dark") << QColor::fromRgba(0xFFFF4D54) << QColor(Qt::white) << QColor::fromRgba(0x1FFFFFFF) << QColor::fromRgba(0xFFFF6369);
+    QTest::newRow("CONTACT US teal is light") << QColor::fromRgba(0xFF3CBEBE) << QColor(Qt::black) << QColor::fromRgba(0x1F000000) << QColor::fromRgba(0xFF35A7A7);
+    QTest::newRow("black is dark") << QColor(Qt::black) << QColor(Qt::white) << QColor::fromRgba(0x1FFFFFFF) << QColor::fromRgba(0xFF1F1F1F);
+    QTest::newRow("white is light") << QColor(Qt::white) << QColor(Qt::black) << QColor::fromRgba(0x1F000000) << QColor::fromRgba(0xFFE0E0E0);
+}
+
+void HoverButtonTest::coloursFollowTheBrightnessOfTheColour()
+{
+    QFETCH(QColor, color);
+    QFETCH(QColor, label);
+    QFETCH(QColor, overlay);
+    QFETCH(QColor, hovered);
+    QWidget window;
+    window.resize(400, 200);
+    auto *button = new HoverButton(QStringLiteral("DONATE"), color, {}, &window);
+    button->move(100, 50);
+    button->resize(button->sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    movePointer(&window, QPoint(5, 5));
+
+    QCOMPARE(button->labelColor(), label);
+    QCOMPARE(button->overlayColor(), overlay);
+    QCOMPARE(button->backgroundColor(), color);
+    QCOMPARE(surfaceColor(*button), color);
+
+    movePointer(&window, button->geometry().center());
+    QVERIFY(button->isHovering());
+    QCOMPARE(button->backgroundColor(), hovered);
+    QCOMPARE(surfaceColor(*button), hovered);
+    // The caption is drawn in the label colour.
+    const QImage pixels = button->grab().toImage();
+    bool labelDrawn = false;
+    for (int x = 0; x < pixels.width() && !labelDrawn; ++x)
+        labelDrawn = pixels.pixelColor(x, pixels.height() / 2) == label;
+    QVERIFY(labelDrawn);
+
+    movePointer(&window, QPoint(5, 5));
+    QVERIFY(!button->isHovering());
+    QCOMPARE(surfaceColor(*button), color);
+}
+
+void HoverButtonTest::luminanceOnTheThresholdCountsAsDark()
+{
+    // (L + 0.05)^2 = 0.15 has no rational solution, and no double L lands on
+    // 0.15 exactly either (the term jumps from just below to just above it),
+    // so the equality case is checked on the term itself.
+    QCOMPARE(HoverButton::brightnessForTerm(0.15), HoverButton::Brightness::dark);
+    QCOMPARE(HoverButton::brightnessForTerm(std::nextafter(0.15, 1.0)), HoverButton::Brightness::light);
+    QCOMPARE(HoverButton::brightnessForTerm(std::nextafter(0.15, 0.0)), HoverButton::Brightness::dark);
+
+    // The luminances straddling the boundary, one unit in the last place apart.
+    double below = std::sqrt(0.15) - 0.05;
+    while (HoverButton::contrastTerm(below) > 0.15)
+        below = std::nextafter(below, 0.0);
+    while (HoverButton::contrastTerm(std::nextafter(below, 1.0)) <= 0.15)
+        below = std::nextafter(below, 1.0);
+    const double above = std::nextafter(below, 1.0);
+    QVERIFY(HoverButton::contrastTerm(below) <= 0.15 && HoverButton::contrastTerm(above) > 0.15);
+    QCOMPARE(HoverButton::brightnessForLuminance(below), HoverButton::Brightness::dark);
+    QCOMPARE(HoverButton::brightnessForLuminance(above), HoverButton::Brightness::light);
+
+    // The sRGB greys next to it: 0x9D has L = 0.33716 ((L + 0.05)^2 = 0.14990),
+    // 0x9E has L = 0.34191 (0.15360); the boundary lies at L = 0.33730.
+    QCOMPARE(HoverButton::estimateBrightness(QColor(0x9D, 0x9D, 0x9D)), HoverButton::Brightness::dark);
+    QCOMPARE(HoverButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E)), HoverButton::Brightness::light);
+    // The alpha channel plays no part.
+    QCOMPARE(HoverButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E, 0x10)), HoverButton::Brightness::light);
+    // Channels are linearised the WCAG 2.0 way.
+    QVERIFY(std::abs(HoverButton::relativeLuminance(QColor(0x9D, 0x9D, 0x9D)) - std::pow((0x9D / 255.0 + 0.055) / 1.055, 2.4)) < 1e-12);
+    QVERIFY(std::abs(HoverButton::relativeLuminance(QColor(0, 0, 10)) - 0.0722 * (10 / 255.0) / 12.92) < 1e-12);
+}
+
+void HoverButtonTest::hoverAddsTheSuffixButNotToTheAccessibleName()
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *button = new HoverButton(QStringLiteral("DONATE"), QColor::fromRgba(0xFFFF4D54), {}, &window);
+    button->move(50, 50);
+    button->resize(button->sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    movePointer(&window, QPoint(5, 5));
+    const int restingWidth = button->sizeHint().width();
+    QCOMPARE(button->caption(), QStringLiteral("DONATE"));
+    QCOMPARE(accessibleName(button), QStringLiteral("DONATE"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::Button);
+
+    movePointer(&window, button->geometry().center());
+    QCOMPARE(button->caption(), QStringLiteral("DONATE >"));
+    QCOMPARE(accessibleName(button), QStringLiteral("DONATE"));
+    QCOMPARE(button->sizeHint().width() - restingWidth, button->fontMetrics().horizontalAdvance(QStringLiteral("DONATE >")) - button->fontMetrics().horizontalAdvance(QStringLiteral("DONATE")));
+    QCOMPARE(button->sizeHint().height(), button->fontMetrics().height() + 2 * 16);
+
+    movePointer(&window, QPoint(5, 5));
+    QCOMPARE(button->caption(), QStringLiteral("DONATE"));
+    QCOMPARE(button->sizeHint().width(), restingWidth);
+}
+
+void HoverButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
+{
+    QWidget window;
+    window.resize(400, 200);
+    int taps = 0;
+    auto *button = new HoverButton(QStringLiteral("CONTACT US"), QColor::fromRgba(0xFF3CBEBE), [&taps] { ++taps; }, &window);
+    button->move(50, 50);
+    button->resize(button->sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    movePointer(&window, button->geometry().center());
+    QVERIFY(button->isHovering());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    QCoreApplication::processEvents();
+    QCOMPARE(taps, 1);
+    QVERIFY(button->isHovering());
+    QCOMPARE(button->caption(), QStringLiteral("CONTACT US >"));
+}
+
+void HoverButtonTest::hoverSurvivesALanguageSwitch()
+{
+    TempPreferences preferences;
+    preferences.writeFile(registeredUser);
+    SolvaneApp window(localOptions());
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SolvaneHomePage *page = window.homePage();
+    HoverButton *donate = page->callToActionSection()->donateButton();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    page->scrollArea()->ensureWidgetVisible(donate);
+    movePointer(&window, donate->mapTo(&window, donate->rect().center()));
+    QVERIFY(donate->isHovering());
+
+    page->setLanguage(Language::fr);
+    QCoreApplication::processEvents();
+    QVERIFY(donate->isHovering());
+    QCOMPARE(donate->caption(), QStringLiteral("FAIRE UN DON >"));
+    QCOMPARE(accessibleName(donate), QStringLiteral("FAIRE UN DON"));
+    QCOMPARE(page->callToActionSection()->contactButton()->caption(), QStringLiteral("CONTACTEZ-NOUS"));
+}
+
+QTEST_MAIN(HoverButtonTest)
+#include "tst_hover_button.moc"

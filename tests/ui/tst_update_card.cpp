@@ -1,0 +1,282 @@
+#include "home/solvane_home_page.h"
+#include "home/update_card.h"
+#include "launcher_spy.h"
+#include "services/push_notification_service.h"
+#include "solvane_app.h"
+#include "temp_preferences.h"
+#include "theme/app_theme.h"
+#include "widgets/elided_label.h"
+#include "widgets/message_host.h"
+#include "widgets/page_block.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QAccessible>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+HomePageOptions localOptions()
+{
+    HomePageOptions options;
+    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
+    return options;
+}
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+PageBlock *blockNamed(const SolvaneHomePage &page, const char *name)
+{
+    return page.findChild<PageBlock *>(QLatin1String(name));
+}
+
+ElidedLabel *linkLabel(const UpdateCard &card)
+{
+    return card.findChild<ElidedLabel *>(QStringLiteral("updateLink"));
+}
+
+} // namespace
+
+class UpdateCardTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::light().applyTo(*qApp); }
+    void init()
+    {
+        PushNotificationService::resetForTesting();
+        _preferences = std::make_unique<TempPreferences>();
+    }
+    void cleanup()
+    {
+        PushNotificationService::resetForTesting();
+        _preferences.reset();
+    }
+
+    void withoutALinkTheCardTakesNoSpace_data();
+    void withoutALinkTheCardTakesNoSpace();
+    void theLinkIsShownTrimmedInTheAmberPanel();
+    void aLongLinkStaysOnOneLineWithAnEllipsis();
+    void theCardFollowsTheStoredLink();
+    void openFailureIsReportedInTheCurrentLanguage_data();
+    void openFailureIsReportedInTheCurrentLanguage();
+    void openingKeepsTheCard();
+    void dismissHidesTheCardAtOnceAndForgetsTheStoredLink();
+    void languageSwitchChangesTextsButNotTheLink();
+
+private:
+    // The page with a stored program and, optionally, a stored update link
+    // loaded as at start.
+    std::unique_ptr<SolvaneApp> shownWindow(std::optional<QString> storedLink, int width = 800)
+    {
+        QJsonObject stored{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")}, {QStringLiteral("hasSeenForm"), true}};
+        if (storedLink)
+            stored.insert(QStringLiteral("lastNotificationUrl"), *storedLink);
+        _preferences->writeFile(QJsonDocument(stored).toJson());
+        QCoro::waitFor(PushNotificationService::initialize());
+        auto window = std::make_unique<SolvaneApp>(localOptions());
+        window->resize(width, 700);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        settle();
+        return window;
+    }
+
+    std::unique_ptr<TempPreferences> _preferences;
+};
+
+void UpdateCardTest::withoutALinkTheCardTakesNoSpace_data()
+{
+    QTest::addColumn<std::optional<QString>>("link");
+    QTest::newRow("none") << std::optional<QString>();
+    QTest::newRow("empty") << std::optional<QString>(QString());
+    QTest::newRow("white space") << std::optional<QString>(QStringLiteral(" \t\n "));
+}
+
+void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
+{
+    QFETCH(std::optional<QString>, link);
+    auto window = shownWindow(std::nullopt);
+    QVERIFY(window);
+    // Whatever the value, set it while the page is shown as a new notification would.
+    PushNotificationService::lastNotificationUrl()->setValue(link);
+    settle();
+    SolvaneHomePage *page = window->homePage();
+    QVERIFY(!page->updateCard()->isVisible());
+    QCOMPARE(page->updateCard()->shownLink(), QString());
+    QCOMPARE(blockNamed(*page, "latestUpdateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*page, "heroSection")->y(), blockNamed(*page, "languageSelectorRow")->geometry().bottom() + 1);
+}
+
+void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
+{
+    auto window = shownWindow(QStringLiteral("https://example.org/update?id=7"));
+    QVERIFY(window);
+    // Stored values are trimmed on load; one that arrives later with white space is trimmed for display.
+    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("  https://example.org/update?id=8 \n"));
+    settle();
+    SolvaneHomePage *page = window->homePage();
+    UpdateCard *card = page->updateCard();
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/update?id=8"));
+    QCOMPARE(linkLabel(*card)->displayedText(), QStringLiteral("https://example.org/update?id=8"));
+
+    // The panel: 16 from the sides and 8 below the selectors, amber with an orange border.
+    PageBlock *block = blockNamed(*page, "latestUpdateBlock");
+    QCOMPARE(block->y(), blockNamed(*page, "languageSelectorRow")->geometry().bottom() + 1);
+    QVERIFY(block->height() > 0);
+    const QImage pixels = card->grab().toImage();
+    QCOMPARE(pixels.pixelColor(card->width() / 2, 4), QColor(Qt::white));
+    QCOMPARE(pixels.pixelColor(8, card->height() / 2), QColor(Qt::white));
+    QCOMPARE(pixels.pixelColor(16, card->height() / 2), QColor::fromRgba(UpdateCard::borderColor));
+    QCOMPARE(pixels.pixelColor(20, card->height() / 2), QColor::fromRgba(UpdateCard::fillColor));
+    QCOMPARE(pixels.pixelColor(card->width() / 2, 8), QColor::fromRgba(UpdateCard::borderColor));
+    // Contents 12 inside the panel; Open before Dismiss on one line, 8 apart.
+    QCOMPARE(linkLabel(*card)->x(), 16 + 12);
+    const QRect open = QRect(card->openButton()->mapTo(card, QPoint(0, 0)), card->openButton()->size());
+    const QRect dismiss = QRect(card->dismissButton()->mapTo(card, QPoint(0, 0)), card->dismissButton()->size());
+    QCOMPARE(open.left(), 16 + 12);
+    QCOMPARE(dismiss.left(), open.right() + 1 + 8);
+    QCOMPARE(card->height() - open.bottom() - 1, 12);
+}
+
+void UpdateCardTest::aLongLinkStaysOnOneLineWithAnEllipsis()
+{
+    const QString longLink = QStringLiteral("https://example.org/") + QString(400, QLatin1Char('a'));
+    auto window = shownWindow(longLink, 500);
+    QVERIFY(window);
+    ElidedLabel *label = linkLabel(*window->homePage()->updateCard());
+    QCOMPARE(label->height(), label->fontMetrics().height());
+    QVERIFY(label->width() < 500);
+    const QString shown = label->displayedText();
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(longLink.startsWith(shown.chopped(1)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+    QCOMPARE(label->text(), longLink);
+    QCOMPARE(window->homePage()->width(), 500);
+}
+
+void UpdateCardTest::theCardFollowsTheStoredLink()
+{
+    auto window = shownWindow(std::nullopt);
+    QVERIFY(window);
+    UpdateCard *card = window->homePage()->updateCard();
+    QVERIFY(!card->isVisible());
+    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/one"));
+    settle();
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/one"));
+    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/two"));
+    QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/two"));
+    PushNotificationService::lastNotificationUrl()->setValue(std::nullopt);
+    settle();
+    QVERIFY(!card->isVisible());
+    QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
+}
+
+void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<LauncherSpy::Answer>("answer");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("launches");
+    QTest::newRow("not a URI, English") << "http://exa mple.org/update" << LauncherSpy::Answer::opened << Language::en << "Could not open update link." << 0;
+    QTest::newRow("refused, French") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::fr << "Impossible d’ouvrir le lien de mise à jour." << 1;
+    QTest::newRow("refused, Spanish") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::es
+                                      << "No se pudo abrir el enlace de actualización." << 1;
+    QTest::newRow("not a URI, Portuguese") << "::not a link::" << LauncherSpy::Answer::opened << Language::pt << "Não foi possível abrir o link de atualização." << 0;
+}
+
+void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage()
+{
+    QFETCH(QString, link);
+    QFETCH(LauncherSpy::Answer, answer);
+    QFETCH(Language, language);
+    QFETCH(QString, message);
+    QFETCH(int, launches);
+    LauncherSpy launcher(answer);
+    auto window = shownWindow(link);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    page->setLanguage(language);
+    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QTest::mouseClick(page->updateCard()->openButton(), Qt::LeftButton);
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toString(), message);
+    QVERIFY(!page->messageHost()->currentBackground());
+    QCOMPARE(launcher.opened().size(), launches);
+}
+
+void UpdateCardTest::openingKeepsTheCard()
+{
+    LauncherSpy launcher(LauncherSpy::Answer::opened);
+    auto window = shownWindow(QStringLiteral("https://example.org/update"));
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    // From the keyboard: Tab reaches the button, Enter runs it.
+    page->updateCard()->openButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->updateCard()->openButton(), Qt::Key_Return);
+    QTRY_COMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/update")});
+    settle();
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(page->updateCard()->isVisible());
+    QCOMPARE(PushNotificationService::lastNotificationUrl()->value(), std::optional<QString>(QStringLiteral("https://example.org/update")));
+}
+
+void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
+{
+    auto window = shownWindow(QStringLiteral("https://example.org/update"));
+    QVERIFY(window);
+    UpdateCard *card = window->homePage()->updateCard();
+    QVERIFY(card->isVisible());
+    QVERIFY(_preferences->readFile().contains("lastNotificationUrl"));
+    QTest::mouseClick(card->dismissButton(), Qt::LeftButton);
+    // At once, before the event loop has run.
+    QVERIFY(!card->isVisible());
+    QCOMPARE(PushNotificationService::lastNotificationUrl()->value(), std::nullopt);
+    QTRY_VERIFY(!_preferences->readFile().contains("lastNotificationUrl"));
+    settle();
+    QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
+}
+
+void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()
+{
+    auto window = shownWindow(QStringLiteral("https://example.org/mise-à-jour"));
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    UpdateCard *card = page->updateCard();
+    auto *title = card->findChild<QWidget *>(QStringLiteral("updateTitle"));
+    QVERIFY(title);
+    const std::array<std::tuple<Language, const char *, const char *, const char *>, 4> texts{{
+        {Language::en, "Latest update received", "Open update", "Dismiss"},
+        {Language::es, "Última actualización recibida", "Abrir actualización", "Descartar"},
+        {Language::pt, "Última atualização recebida", "Abrir atualização", "Descartar"},
+        {Language::fr, "Dernière mise à jour reçue", "Ouvrir la mise à jour", "Ignorer"},
+    }};
+    for (const auto &[language, heading, open, dismiss] : texts) {
+        page->setLanguage(language);
+        QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name), QString::fromUtf8(heading));
+        QCOMPARE(card->openButton()->text(), QString::fromUtf8(open));
+        QCOMPARE(card->dismissButton()->text(), QString::fromUtf8(dismiss));
+        QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/mise-à-jour"));
+    }
+}
+
+QTEST_MAIN(UpdateCardTest)
+#include "tst_update_card.moc"
