@@ -2,6 +2,7 @@
 
 #include "store/preference_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,11 @@
 
 TempPreferences::TempPreferences()
 {
+    // A location of its own for every fixture: work that an earlier test left
+    // running (a resubmission, say) writes to its own file, never to this one.
+    static int fixtures = 0;
+    static const QString baseName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("%1-%2").arg(baseName).arg(++fixtures));
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(filePath());
     PreferenceStore::resetSharedInstance();
@@ -17,7 +23,7 @@ TempPreferences::TempPreferences()
 TempPreferences::~TempPreferences()
 {
     PreferenceStore::resetSharedInstance();
-    QFile::remove(filePath());
+    QDir(QFileInfo(filePath()).absolutePath()).removeRecursively();
 }
 
 QString TempPreferences::filePath() const

@@ -325,6 +325,11 @@ void ProgramDialog::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), panelRadius, panelRadius);
 }
 
+QString ProgramDialog::closedFieldText() const
+{
+    return _dropdown->closedFieldText();
+}
+
 void ProgramDialog::onProgramPicked(int index)
 {
     const QVariant value = _dropdown->itemData(index, valueRole);

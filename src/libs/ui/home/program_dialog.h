@@ -33,6 +33,8 @@ public:
     void open() override;
 
     std::optional<QString> selectedProgram() const { return _selectedProgram; }
+    // What the closed dropdown shows: the pick's short label or label, or the hint.
+    QString closedFieldText() const;
     bool isSaving() const { return _isSaving; }
 
     int heightForWidth(int width) const override;

@@ -1,0 +1,25 @@
+// A stand-in for the application in tests that need a second process: it
+// opens the page against a given endpoint, saves a program choice, and waits.
+// Usage: submission_probe <application name> <endpoint url> <program>
+#include "home/solvane_home_page.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 4)
+        return 2;
+    // The same preference file as the test that started it.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(arguments.at(1));
+
+    HomePageOptions options;
+    options.endpoint = {QUrl(arguments.at(2)), QStringLiteral("test-token")};
+    SolvaneHomePage page(options);
+    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page._submitProgramChoice(program); });
+    return QApplication::exec();
+}

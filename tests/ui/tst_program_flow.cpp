@@ -1,0 +1,560 @@
+#include "fake_endpoint.h"
+#include "home/program_dialog.h"
+#include "home/solvane_home_page.h"
+#include "services/program_preferences_service.h"
+#include "solvane_app.h"
+#include "store/preference_store.h"
+#include "temp_preferences.h"
+#include "widgets/message_host.h"
+#include "widgets/modal_overlay.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString rowOneValue = QStringLiteral("I do not attend a Velmora program");
+
+QJsonObject storedPreferences(const TempPreferences &preferences)
+{
+    return QJsonDocument::fromJson(preferences.readFile()).object();
+}
+
+QStringList storedList(const TempPreferences &preferences, const QString &key)
+{
+    QStringList list;
+    for (const QJsonValue &value : storedPreferences(preferences).value(key).toArray())
+        list.append(value.toString());
+    return list;
+}
+
+QByteArray classBody(const QString &program)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("class"), program}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray preferencesJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson();
+}
+
+FakeEndpoint::Response answer(int status, std::chrono::milliseconds delay = 0ms)
+{
+    FakeEndpoint::Response response;
+    response.status = status;
+    response.delay = delay;
+    return response;
+}
+
+// The dialog is deleted soon after it has closed.
+bool isClosed(const QPointer<ProgramDialog> &dialog)
+{
+    return !dialog || !dialog->isVisible();
+}
+
+const QJsonObject registered{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")}, {QStringLiteral("hasSeenForm"), true}};
+
+} // namespace
+
+class ProgramFlowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void freshInstallAsksOnceAfterTheFirstFrame();
+    void unreadableStateAsks();
+    void registeredUserIsNotAsked();
+    void saveWithNothingSelectedShowsTheError();
+    void rowOneShowsItsShortLabelAndSendsItsValue();
+    void rowFiveSendsItsValueInEveryLanguage_data();
+    void rowFiveSendsItsValueInEveryLanguage();
+    void languageButtonsSwitchPageAndDialogKeepingTheSelection();
+    void outcomeOfSave_data();
+    void outcomeOfSave();
+    void dialogIgnoresClicksOutsideAndEscape();
+    void focusStaysInsideTheDialog();
+    void dialogIsFoundByScreenReaders();
+    void nextStartSendsTheQueueSilently();
+    void queueIsSentInOrderOneAtATime();
+    void failedResubmissionKeepsItsValue();
+    void saveDuringAResubmissionPassSurvives();
+    void secondSubmissionWhileOneRunsDoesNothing();
+    void quittingDuringASubmissionLeavesTheValueQueued();
+    void killedDuringASubmissionSendsTheValueAtTheNextStart();
+    void failedQueueWriteClosesTheDialogWithAMessage();
+
+private:
+    HomePageOptions options(std::chrono::milliseconds timeout = 2s) const;
+    std::unique_ptr<SolvaneApp> openWindow(int width = 1280, int height = 800);
+    QPointer<ProgramDialog> waitForDialog(SolvaneApp &window);
+    void pickRow(ProgramDialog *dialog, int row);
+    void save(ProgramDialog *dialog);
+
+    std::unique_ptr<TempPreferences> _preferences;
+    std::unique_ptr<FakeEndpoint> _endpoint;
+};
+
+void ProgramFlowTest::init()
+{
+    _preferences = std::make_unique<TempPreferences>();
+    _endpoint = std::make_unique<FakeEndpoint>();
+    _endpoint->setDefaultResponse(answer(200));
+    QVERIFY(_endpoint->start());
+}
+
+void ProgramFlowTest::cleanup()
+{
+    _endpoint.reset();
+    _preferences.reset();
+}
+
+HomePageOptions ProgramFlowTest::options(std::chrono::milliseconds timeout) const
+{
+    HomePageOptions result;
+    result.endpoint = {_endpoint->url(), QStringLiteral("test-token")};
+    result.requestTimeout = timeout;
+    result.retryPauseUnit = 10ms; // the real pauses are measured by the client's own tests
+    return result;
+}
+
+std::unique_ptr<SolvaneApp> ProgramFlowTest::openWindow(int width, int height)
+{
+    auto window = std::make_unique<SolvaneApp>(options());
+    window->homePage()->messageHost()->setDisplayDuration(60'000);
+    window->resize(width, height);
+    window->show();
+    return window;
+}
+
+QPointer<ProgramDialog> ProgramFlowTest::waitForDialog(SolvaneApp &window)
+{
+    SolvaneHomePage *page = window.homePage();
+    if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
+        return nullptr;
+    return page->programDialog();
+}
+
+void ProgramFlowTest::pickRow(ProgramDialog *dialog, int row)
+{
+    // As a keyboard user would: focus the dropdown and step down to the row.
+    auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("programDropdown"));
+    dropdown->setFocus();
+    while (dropdown->currentIndex() < row)
+        QTest::keyClick(dropdown, Qt::Key_Down);
+    while (dropdown->currentIndex() > row)
+        QTest::keyClick(dropdown, Qt::Key_Up);
+}
+
+void ProgramFlowTest::save(ProgramDialog *dialog)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton")), Qt::LeftButton);
+}
+
+void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
+{
+    auto window = std::make_unique<SolvaneApp>(options());
+    SolvaneHomePage *page = window->homePage();
+    QSignalSpy frames(page, &SolvaneHomePage::frameDrawn);
+    window->show();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QVERIFY(frames.count() >= 1);
+    QVERIFY(page->isProgramDialogVisible());
+    QVERIFY(!page->isProgramDialogPending());
+    QVERIFY(!dialog->selectedProgram());
+    QCOMPARE(dialog->closedFieldText(), QStringLiteral("Select a program"));
+
+    // A second request while it shows does not open another one.
+    page->_queueProgramFormDialog();
+    QTest::qWait(100);
+    QCOMPARE(page->findChildren<ProgramDialog *>().size(), 1);
+}
+
+void ProgramFlowTest::unreadableStateAsks()
+{
+    _preferences->writeFile("{ not json");
+    auto window = openWindow();
+    QVERIFY(waitForDialog(*window));
+    QCOMPARE(_preferences->readFile(), QByteArray("{ not json"));
+}
+
+void ProgramFlowTest::registeredUserIsNotAsked()
+{
+    _preferences->writeFile(preferencesJson(registered));
+    auto window = openWindow();
+    QTest::qWait(300);
+    QVERIFY(!window->homePage()->programDialog());
+    QVERIFY(!window->homePage()->isProgramDialogPending());
+    QCOMPARE(_endpoint->requests().size(), 0);
+}
+
+void ProgramFlowTest::saveWithNothingSelectedShowsTheError()
+{
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    window->homePage()->setLanguage(Language::es);
+    save(dialog);
+    auto *error = dialog->findChild<QLabel *>(QStringLiteral("programFieldError"));
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("Selecciona una opción"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(_endpoint->requests().size(), 0);
+    QVERIFY(!storedPreferences(*_preferences).contains(QStringLiteral("userProgram")));
+}
+
+void ProgramFlowTest::rowOneShowsItsShortLabelAndSendsItsValue()
+{
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    pickRow(dialog, 0);
+    QCOMPARE(dialog->closedFieldText(), QStringLiteral("Not in a program"));
+    window->homePage()->setLanguage(Language::pt);
+    QCOMPARE(dialog->closedFieldText(), QStringLiteral("Não participo"));
+    save(dialog);
+    QVERIFY(_endpoint->waitForRequests(1));
+    QCOMPARE(_endpoint->requests().first().body, classBody(rowOneValue));
+    QTRY_VERIFY(isClosed(dialog));
+}
+
+void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("en") << Language::en << "Calvessa School";
+    QTest::newRow("es") << Language::es << "Colegio Calvessa";
+    QTest::newRow("pt") << Language::pt << "Escola Calvessa";
+    QTest::newRow("fr") << Language::fr << "École Colegio Calvessa";
+}
+
+void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, label);
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    window->homePage()->setLanguage(language);
+    pickRow(dialog, 4);
+    QCOMPARE(dialog->closedFieldText(), label);
+    save(dialog);
+    QVERIFY(_endpoint->waitForRequests(1));
+    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
+    QTRY_VERIFY(isClosed(dialog));
+    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Colegio Calvessa"));
+}
+
+void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
+{
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    save(dialog); // error line in English
+    pickRow(dialog, 2);
+    QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("dialogLanguage_fr")), Qt::LeftButton);
+    QCOMPARE(window->homePage()->language(), Language::fr);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programQuestion"))->text(), QStringLiteral("À quel programme participez-vous ?"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldCaption"))->text(), QStringLiteral("Programme Velmora ?"));
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->text(), QStringLiteral("Enregistrer"));
+    QCOMPARE(dialog->closedFieldText(), QStringLiteral("École Istrelo"));
+    QCOMPARE(dialog->selectedProgram(), QStringLiteral("Istrelo School"));
+    // The error line keeps the wording it was produced in.
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldError"))->text(), QStringLiteral("Please select an option"));
+    auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("programDropdown"));
+    QCOMPARE(dropdown->itemText(6), QStringLiteral("École Primaire Tollmere"));
+}
+
+void ProgramFlowTest::outcomeOfSave_data()
+{
+    QTest::addColumn<int>("status");      // 0: no server (refused), -1: too slow
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("success") << 200 << "Data sent successfully" << false;
+    QTest::newRow("created") << 201 << "Data sent successfully" << false;
+    QTest::newRow("server error") << 500 << "Error sending data. Server responded with status code: 500" << true;
+    QTest::newRow("time-out") << -1 << "Error: Request timed out. We will retry automatically later." << true;
+    QTest::newRow("network error") << 0 << "Error: Could not connect to server. We will retry automatically later." << true;
+}
+
+void ProgramFlowTest::outcomeOfSave()
+{
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(bool, queued);
+    HomePageOptions pageOptions = options(300ms);
+    if (status == 0)
+        pageOptions.endpoint.url = QUrl(QStringLiteral("http://127.0.0.1:%1/app.php").arg(FakeEndpoint::closedPort()));
+    else if (status < 0)
+        _endpoint->setDefaultResponse(answer(200, 1000ms));
+    else
+        _endpoint->setDefaultResponse(answer(status));
+
+    SolvaneApp window(pageOptions);
+    window.resize(1000, 700);
+    window.show();
+    SolvaneHomePage *page = window.homePage();
+    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QPointer<ProgramDialog> dialog = waitForDialog(window);
+    QVERIFY(dialog);
+    pickRow(dialog, 1);
+    save(dialog);
+    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"));
+    QCOMPARE(button->text(), QStringLiteral("Saving..."));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(page->isSubmittingProgram());
+    // Stored before the first request went out.
+    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+    QVERIFY(storedPreferences(*_preferences).value(QStringLiteral("hasSeenForm")).toBool());
+
+    QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
+    QTRY_VERIFY(!page->isProgramDialogVisible());
+    QVERIFY(!page->isSubmittingProgram());
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toString(), message);
+    const QColor background = shown.first().at(1).value<QColor>();
+    QCOMPARE(background, QColor::fromRgba(queued ? SolvaneHomePage::failureMessageColor : SolvaneHomePage::successMessageColor));
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
+    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+}
+
+void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
+{
+    auto window = openWindow(900, 700);
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    ModalOverlay *overlay = dialog->overlay();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    dialog->reject();
+    QTest::qWait(50);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(window->homePage()->isProgramDialogVisible());
+    // Laid out within the window's margins, also after a resize.
+    for (const QSize size : {QSize(900, 700), QSize(420, 640)}) {
+        window->resize(size);
+        QTRY_COMPARE(overlay->size(), window->homePage()->size());
+        const QRect panel = dialog->geometry();
+        QVERIFY2(panel.left() >= 16 && panel.right() <= overlay->width() - 16, qPrintable(QStringLiteral("%1").arg(panel.width())));
+        QVERIFY(panel.top() >= 24 && panel.bottom() <= overlay->height() - 24);
+    }
+}
+
+void ProgramFlowTest::focusStaysInsideTheDialog()
+{
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), step % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Save works from the keyboard.
+    pickRow(dialog, 3);
+    dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(_endpoint->waitForRequests(1));
+    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Dunvarra Arts")));
+}
+
+void ProgramFlowTest::dialogIsFoundByScreenReaders()
+{
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(dialog);
+    QCOMPARE(accessible->role(), QAccessible::Dialog);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("What program do you attend?"));
+    auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("programDropdown"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(dropdown)->role(), QAccessible::ComboBox);
+    QCOMPARE(QAccessible::queryAccessibleInterface(dropdown)->text(QAccessible::Name), QStringLiteral("Velmora program?"));
+    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Save"));
+}
+
+void ProgramFlowTest::nextStartSendsTheQueueSilently()
+{
+    QJsonObject stored = registered;
+    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("Pellaro")});
+    _preferences->writeFile(preferencesJson(stored));
+    auto window = openWindow();
+    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QVERIFY(_endpoint->waitForRequests(1));
+    QTRY_VERIFY(storedPreferences(*_preferences).value(QStringLiteral("pendingProgramQueue")).toArray().isEmpty());
+    QVERIFY(storedPreferences(*_preferences).contains(QStringLiteral("pendingProgramQueue")));
+    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(!window->homePage()->programDialog());
+}
+
+void ProgramFlowTest::queueIsSentInOrderOneAtATime()
+{
+    QJsonObject stored = registered;
+    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
+    _preferences->writeFile(preferencesJson(stored));
+    _endpoint->setDefaultResponse(answer(200, 100ms));
+    auto window = openWindow();
+    QVERIFY(_endpoint->waitForRequests(3));
+    const auto &requests = _endpoint->requests();
+    QCOMPARE(requests[0].body, classBody(QStringLiteral("A")));
+    QCOMPARE(requests[1].body, classBody(QStringLiteral("B")));
+    QCOMPARE(requests[2].body, classBody(QStringLiteral("A")));
+    // One after another: each arrives after the previous one was answered.
+    QVERIFY(requests[1].arrivalMs - requests[0].arrivalMs >= 95);
+    QVERIFY(requests[2].arrivalMs - requests[1].arrivalMs >= 95);
+    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+}
+
+void ProgramFlowTest::failedResubmissionKeepsItsValue()
+{
+    QJsonObject stored = registered;
+    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B")});
+    _preferences->writeFile(preferencesJson(stored));
+    _endpoint->enqueue({answer(503), answer(503), answer(500), answer(200)});
+    auto window = openWindow();
+    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QVERIFY(_endpoint->waitForRequests(4));
+    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
+}
+
+void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
+{
+    QJsonObject stored = registered;
+    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B")});
+    _preferences->writeFile(preferencesJson(stored));
+    // Every request fails slowly: the pass takes about twice as long as the Save.
+    _endpoint->setDefaultResponse(answer(500, 120ms));
+    auto window = openWindow();
+    SolvaneHomePage *page = window->homePage();
+    QVERIFY(_endpoint->waitForRequests(1));
+    auto choice = page->_submitProgramChoice(QStringLiteral("C"));
+    QCoro::waitFor(choice);
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
+    // The pass ends after the Save and writes back A and B; C must stay.
+    QTRY_VERIFY_WITH_TIMEOUT(_endpoint->requests().size() >= 9, 5000);
+    QTest::qWait(200);
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
+}
+
+void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
+{
+    _preferences->writeFile(preferencesJson(registered));
+    _endpoint->setDefaultResponse(answer(200, 200ms));
+    auto window = openWindow();
+    SolvaneHomePage *page = window->homePage();
+    QTest::qWait(50);
+    auto first = page->_submitProgramChoice(QStringLiteral("Pellaro"));
+    QVERIFY(page->isSubmittingProgram());
+    QCoro::waitFor(page->_submitProgramChoice(QStringLiteral("Dunvarra Arts")));
+    QCoro::waitFor(first);
+    QCOMPARE(_endpoint->requests().size(), 1);
+    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
+    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
+}
+
+void ProgramFlowTest::quittingDuringASubmissionLeavesTheValueQueued()
+{
+    _endpoint->setDefaultResponse(answer(200, 3000ms));
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    pickRow(dialog, 7);
+    save(dialog);
+    QVERIFY(_endpoint->waitForRequests(1));
+
+    // Closing the window runs the end step before the event loop would stop:
+    // the value is on disk at once, without any further event processing.
+    window->close();
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
+    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+
+    // Should the loop go on after all, the value is not queued a second time.
+    window.reset();
+    QTest::qWait(300);
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
+}
+
+void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
+{
+    // A separate process saves a choice against an endpoint that never
+    // answers in time, and is killed while it waits.
+    _endpoint->setDefaultResponse(answer(200, 10000ms));
+    QProcess probe;
+    probe.setProgram(QStringLiteral(SUBMISSION_PROBE_PATH));
+    probe.setArguments({QCoreApplication::applicationName(), _endpoint->url().toString(), QStringLiteral("Brenmoor Foundation")});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(environment);
+    probe.start();
+    QVERIFY(probe.waitForStarted());
+    QVERIFY(_endpoint->waitForRequests(1, 10s));
+    probe.kill();
+    QVERIFY(probe.waitForFinished());
+    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
+
+    // The next start sends it again, and the stored queue ends up empty.
+    _endpoint->setDefaultResponse(answer(200));
+    PreferenceStore::resetSharedInstance();
+    auto window = openWindow();
+    QVERIFY(_endpoint->waitForRequests(2));
+    QCOMPARE(_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
+    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QVERIFY(!window->homePage()->programDialog());
+}
+
+void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
+{
+    // The submission fails, and the store can no longer write: the file's
+    // place is taken by a directory after the store was loaded.
+    auto window = std::make_unique<SolvaneApp>(options());
+    window->homePage()->messageHost()->setDisplayDuration(100);
+    window->homePage()->setLanguage(Language::fr);
+    window->show();
+    _endpoint->setDefaultResponse(answer(500));
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QFile::remove(_preferences->filePath());
+    QVERIFY(QDir().mkpath(_preferences->filePath() + QStringLiteral("/blocked")));
+    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    pickRow(dialog, 1);
+    save(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
+    QVERIFY(!window->homePage()->isSubmittingProgram());
+    // After the outcome of the submission, the failure to keep the choice.
+    QTRY_COMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : 500"));
+    QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur."));
+    window.reset();
+    QDir(_preferences->filePath()).removeRecursively();
+}
+
+QTEST_MAIN(ProgramFlowTest)
+#include "tst_program_flow.moc"
