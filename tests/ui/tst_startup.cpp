@@ -1,0 +1,40 @@
+#include "home/solvane_home_page.h"
+#include "services/push_notification_service.h"
+#include "solvane_app.h"
+#include "startup.h"
+#include "temp_preferences.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QTest>
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsThePageBeforeTheStoredLinkIsRead();
+};
+
+void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
+{
+    TempPreferences preferences;
+    preferences.writeFile(R"({"userProgram":"QUENDA","hasSeenForm":true,"lastNotificationUrl":"  https://example.org/news  "})");
+    PushNotificationService::resetForTesting();
+
+    HomePageOptions options;
+    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QString()};
+    std::unique_ptr<SolvaneApp> window;
+    auto startup = Startup::run(window, options);
+    // The start-up is done once the window is shown; the link comes later.
+    QVERIFY(startup.isReady());
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->homePage()->language(), Language::en);
+    QVERIFY(!PushNotificationService::lastNotificationUrl()->value());
+    QVERIFY(!PushNotificationService::_initialized);
+    QTRY_COMPARE(PushNotificationService::lastNotificationUrl()->value(), QStringLiteral("https://example.org/news"));
+    QVERIFY(PushNotificationService::_initialized);
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
