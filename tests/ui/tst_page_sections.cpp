@@ -447,7 +447,7 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
     QVERIFY(firstText);
     QCOMPARE(firstText->plainText(),
              QStringLiteral("O ") + firstName + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. Espanhol e inglês."));
-    QVERIFY(firstText->text().contains(QStringLiteral("<b>Espanhol e inglês.</b>")));
+    QVERIFY(firstText->runs().endsWith(QStringLiteral("<b>Espanhol e inglês.</b>")));
     QVERIFY(page.pitchSection()->learnerCard()->accessibleDescription().endsWith(QStringLiteral("começando por ") + firstName + QLatin1Char('.')));
 }
 

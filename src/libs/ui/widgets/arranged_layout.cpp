@@ -65,7 +65,10 @@ int ArrangedLayout::heightForWidth(int width) const
 
 QSize ArrangedLayout::sizeHint() const
 {
-    return {preferredWidth, heightForWidth(preferredWidth)};
+    // At the current width when there is one: the answer is then already
+    // known, and no text has to be laid out for a width nobody uses.
+    const int width = geometry().width() > 0 ? geometry().width() : preferredWidth;
+    return {width, heightForWidth(width)};
 }
 
 QSize ArrangedLayout::minimumSize() const

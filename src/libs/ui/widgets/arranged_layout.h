@@ -44,7 +44,7 @@ public:
     // True when `widget` takes part in the layout (it is not hidden).
     static bool isShown(const QWidget *widget);
 
-    // The width the layout reports as its preferred one.
+    // The width the layout reports as its preferred one before it has a geometry.
     static constexpr int preferredWidth = 600;
 
 private:

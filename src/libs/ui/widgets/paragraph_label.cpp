@@ -1,36 +1,47 @@
 #include "widgets/paragraph_label.h"
 
+#include "widgets/role_accessible.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QTextDocument>
+#include <QPainter>
+#include <QTextOption>
 
 #include <cmath>
 
 ParagraphLabel::ParagraphLabel(QWidget *parent)
-    : QLabel(parent)
+    : QWidget(parent)
 {
-    setTextFormat(Qt::RichText);
-    // Inside a button the inherited role would be the button's text colour.
-    setForegroundRole(QPalette::WindowText);
-    setWordWrap(true);
-    setTextInteractionFlags(Qt::NoTextInteraction);
+    RoleAccessible::setRole(this, QAccessible::StaticText);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    _document.setDocumentMargin(0);
+    _document.setUndoRedoEnabled(false);
+    setAlignment(Qt::AlignLeft);
 }
 
 ParagraphLabel::~ParagraphLabel() = default;
 
 void ParagraphLabel::setTextColor(const QColor &color)
 {
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, color);
-    colors.setColor(QPalette::Text, color);
-    setPalette(colors);
+    _color = color;
+    update();
 }
 
-QColor ParagraphLabel::textColor() const
+void ParagraphLabel::setAlignment(Qt::Alignment alignment)
 {
-    return palette().color(QPalette::WindowText);
+    _alignment = alignment;
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    _document.setDefaultTextOption(option);
+    forgetMeasurements();
+    updateGeometry();
+    update();
 }
 
 void ParagraphLabel::setLineHeightFactor(qreal factor)
@@ -46,15 +57,15 @@ void ParagraphLabel::setPlainParagraph(const QString &text)
 
 void ParagraphLabel::setRichRuns(const QString &runs)
 {
+    if (runs == _runs)
+        return;
     _runs = runs;
     render();
 }
 
 QString ParagraphLabel::plainText() const
 {
-    QTextDocument document;
-    document.setHtml(_runs);
-    return document.toPlainText();
+    return _document.toPlainText();
 }
 
 void ParagraphLabel::render()
@@ -68,25 +79,79 @@ void ParagraphLabel::render()
         const qreal percent = natural > 0 ? 100.0 * _lineHeightFactor * pixelSize / natural : 100.0;
         style = QStringLiteral(" style=\"line-height:%1%;\"").arg(percent, 0, 'f', 1);
     }
+    _document.setDefaultFont(font());
+    _document.setHtml(QStringLiteral("<div%1>%2</div>").arg(style, _runs));
+    forgetMeasurements();
+    setAccessibleName(plainText());
+    updateGeometry();
+    update();
+}
+
+void ParagraphLabel::forgetMeasurements()
+{
+    _laidOutWidth = -1;
     _naturalWidth = -1;
-    setText(QStringLiteral("<div%1>%2</div>").arg(style, _runs));
+    _heightsForWidths.clear();
+}
+
+void ParagraphLabel::layOutAt(int width) const
+{
+    if (_laidOutWidth == width)
+        return;
+    _document.setTextWidth(width);
+    _laidOutWidth = width;
 }
 
 int ParagraphLabel::naturalWidth() const
 {
     if (_naturalWidth < 0) {
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font());
-        document.setHtml(text());
-        _naturalWidth = int(std::ceil(document.idealWidth()));
+        layOutAt(-1);
+        _naturalWidth = int(std::ceil(_document.idealWidth()));
     }
     return _naturalWidth;
 }
 
+int ParagraphLabel::heightForWidth(int width) const
+{
+    for (const auto &[knownWidth, height] : _heightsForWidths) {
+        if (knownWidth == width)
+            return height;
+    }
+    layOutAt(std::max(0, width));
+    const int height = int(std::ceil(_document.size().height()));
+    if (_heightsForWidths.size() >= 4)
+        _heightsForWidths.removeFirst();
+    _heightsForWidths.append({width, height});
+    return height;
+}
+
+QSize ParagraphLabel::sizeHint() const
+{
+    // Cheap on purpose: layouts ask often, and the real height comes from heightForWidth.
+    const int width = _laidOutWidth > 0 ? _laidOutWidth : fontMetrics().averageCharWidth() * 40;
+    return {width, heightForWidth(width)};
+}
+
+QSize ParagraphLabel::minimumSizeHint() const
+{
+    return {0, fontMetrics().height()};
+}
+
 void ParagraphLabel::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         render();
+}
+
+void ParagraphLabel::paintEvent(QPaintEvent *event)
+{
+    layOutAt(width());
+    QPainter painter(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, _color);
+    context.clip = event->rect();
+    painter.setClipRect(event->rect());
+    _document.documentLayout()->draw(&painter, context);
 }

@@ -1,12 +1,21 @@
 #pragma once
 
-#include <QLabel>
+#include <QList>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <utility>
 
 // A wrapping text block in one base style (font, colour, alignment and an
 // optional line height as a multiple of the font size). Its text is plain
 // text or runs of rich text; line breaks in plain text are kept. It takes no
-// mouse input, so a tap on it reaches the control around it.
-class ParagraphLabel : public QLabel
+// mouse input, so a tap on it reaches the control around it, and screen
+// readers meet it as static text.
+//
+// Laying out text is the expensive part of a page relayout, so the block
+// keeps one laid-out document, lays it out again only for a new width or a
+// new text, and remembers the heights it has answered.
+class ParagraphLabel : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ParagraphLabel)
@@ -16,7 +25,9 @@ public:
     ~ParagraphLabel() override;
 
     void setTextColor(const QColor &color);
-    QColor textColor() const;
+    QColor textColor() const { return _color; }
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return _alignment; }
     // 0 keeps the font's own line spacing.
     void setLineHeightFactor(qreal factor);
     qreal lineHeightFactor() const { return _lineHeightFactor; }
@@ -24,19 +35,33 @@ public:
     void setPlainParagraph(const QString &text);
     // `runs`: HTML inline content (text, <b>, <span style=...>).
     void setRichRuns(const QString &runs);
+    QString runs() const { return _runs; }
     // The text as a screen reader or a test reads it, without markup.
     QString plainText() const;
 
     // The width of the longest line when nothing wraps.
     int naturalWidth() const;
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void render();
+    void layOutAt(int width) const;
+    void forgetMeasurements();
 
     QString _runs;
+    QColor _color = Qt::black;
+    Qt::Alignment _alignment = Qt::AlignLeft;
     qreal _lineHeightFactor = 0;
+    mutable QTextDocument _document;
+    mutable int _laidOutWidth = -1;
     mutable int _naturalWidth = -1;
+    mutable QList<std::pair<int, int>> _heightsForWidths;
 };
