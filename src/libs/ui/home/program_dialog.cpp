@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +37,9 @@ public:
     {
         setObjectName(QStringLiteral("programDropdown"));
         setFrame(false);
+        // The outlined box around it is the field's only frame.
+        setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 10px 0px; }"
+                                     "QComboBox::drop-down { border: none; width: 24px; }"));
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setMinimumContentsLength(8);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -56,15 +57,30 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect textRect = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        // Drawn here rather than by the style: the outlined box around the
+        // dropdown is its only frame, and the closed field shows the short label.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect arrowArea(width() - arrowWidth, 0, arrowWidth, height());
+        const QRect textRect = rect().adjusted(0, 0, -arrowWidth - 4, 0);
         const QString text = fontMetrics().elidedText(closedFieldText(), Qt::ElideRight, textRect.width());
         painter.setPen(palette().color(currentIndex() < 0 ? QPalette::PlaceholderText : QPalette::Text));
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+
+        const QPointF centre = QRectF(arrowArea).center();
+        QPolygonF arrow{{centre.x() - 5, centre.y() - 2.5}, {centre.x() + 5, centre.y() - 2.5}, {centre.x(), centre.y() + 2.5}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Text));
+        painter.drawPolygon(arrow);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawLine(QPointF(0, height() - 1), QPointF(width(), height() - 1));
+        }
     }
+
+private:
+    static constexpr int arrowWidth = 24;
 };
 
 // A language button of the dialog: bold text, black for the current language
@@ -79,7 +95,7 @@ public:
         setText(name);
         setObjectName(QStringLiteral("dialogLanguage_") + languageText(language).mid(9));
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::TabFocus); // a click leaves no focus mark
         QFont bold = font();
         bold.setWeight(QFont::Bold);
         setFont(bold);
@@ -222,6 +238,7 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
     setTabOrder(_dropdown, _saveButton);
 
     connect(page, &SolvaneHomePage::languageChanged, this, &ProgramDialog::retranslate);
+    _overlay->installEventFilter(this);
     _overlay->setPanel(this);
     retranslate();
 }
@@ -306,9 +323,12 @@ void ProgramDialog::updateWidth()
     setMaximumWidth(std::max(0, std::min(room, boxWidth + 2 * panelPadding)));
 }
 
-void ProgramDialog::resizeEvent(QResizeEvent *event)
+bool ProgramDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
+    // The window changed size: the field's box follows the window's width.
+    if (watched == _overlay && event->type() == QEvent::Resize)
+        updateWidth();
+    return QDialog::eventFilter(watched, event);
 }
 
 int ProgramDialog::heightForWidth(int width) const
