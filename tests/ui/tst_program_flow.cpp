@@ -1,4 +1,5 @@
 #include "fake_endpoint.h"
+#include "home/hover_button.h"
 #include "home/program_dialog.h"
 #include "home/solvane_home_page.h"
 #include "services/program_preferences_service.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void languageButtonsSwitchPageAndDialogKeepingTheSelection();
     void outcomeOfSave_data();
     void outcomeOfSave();
+    void outcomeMessagesMeetContrastAA();
     void dialogIgnoresClicksOutsideAndEscape();
     void focusStaysInsideTheDialog();
     void dialogIsFoundByScreenReaders();
@@ -336,6 +338,23 @@ void ProgramFlowTest::outcomeOfSave()
     QCOMPARE(background, QColor::fromRgba(queued ? SolvaneHomePage::failureMessageColor : SolvaneHomePage::successMessageColor));
     QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
     QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+}
+
+void ProgramFlowTest::outcomeMessagesMeetContrastAA()
+{
+    _preferences->writeFile(preferencesJson(registered));
+    SolvaneHomePage page(options());
+    MessageHost *host = page.messageHost();
+    for (const QRgb background : {SolvaneHomePage::successMessageColor, SolvaneHomePage::failureMessageColor}) {
+        host->setDisplayDuration(1);
+        QTRY_VERIFY(host->currentText().isEmpty());
+        host->showMessage(QStringLiteral("message"), QColor::fromRgba(background));
+        const QColor text = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
+        const double lighter = std::max(HoverButton::relativeLuminance(text), HoverButton::relativeLuminance(QColor::fromRgba(background)));
+        const double darker = std::min(HoverButton::relativeLuminance(text), HoverButton::relativeLuminance(QColor::fromRgba(background)));
+        const double contrast = (lighter + 0.05) / (darker + 0.05);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
 }
 
 void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
