@@ -386,6 +386,7 @@ QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
     }
 
     std::exception_ptr error;
+    bool deliveredRecordToDrop = false;
     try {
         // Recorded before the first request goes out, so that a process that
         // dies before the outcome is known sends the value again next time.
@@ -402,12 +403,20 @@ QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
         if (!submission->settled) {
             submission->settled = true;
             if (delivered)
-                co_await preferences->markSubmissionDelivered(program);
+                deliveredRecordToDrop = true;
             else
                 co_await preferences->queueUnconfirmedSubmission(program);
         }
     } catch (...) {
         error = std::current_exception();
+    }
+    if (deliveredRecordToDrop) {
+        // Only bookkeeping: should dropping the record fail, the next start
+        // sends the value once more, which the endpoint tolerates.
+        try {
+            co_await preferences->markSubmissionDelivered(program);
+        } catch (...) {
+        }
     }
 
     if (self) {
