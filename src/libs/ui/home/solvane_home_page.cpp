@@ -412,7 +412,7 @@ QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
     }
     if (deliveredRecordToDrop) {
         // Only bookkeeping: should dropping the record fail, the next start
-        // sends the value once more, which the endpoint tolerates.
+        // sends the value once more, as it does for any unconfirmed delivery.
         try {
             co_await preferences->markSubmissionDelivered(program);
         } catch (...) {
