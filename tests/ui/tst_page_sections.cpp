@@ -130,6 +130,7 @@ private Q_SLOTS:
     void makeCodeFollowsTheLanguageAtTheTap();
     void privacyLineIsATapTargetOnItsLineOnly();
     void missingImageLeavesTheGreyIconAndARowAlignedAtTheTop();
+    void picturesUseTheirDoubleSizeFilesOnHighDpiScreens();
     void learnerCardScrollsToTheFirstResource_data();
     void learnerCardScrollsToTheFirstResource();
     void languageSwitchReplacesTextsInPlace();
@@ -366,6 +367,22 @@ void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
     const QList<WhiteBox *> &cards = window->homePage()->resourceCardsSection()->cards();
     QVERIFY(cards[2]->height() != cards[3]->height());
     QCOMPARE(cards[2]->y(), cards[3]->y());
+}
+
+void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()
+{
+    const QStringList cards{"time8-300x295", "time4-300x295", "time5-300x295", "time6-300x295"};
+    for (const QString &name : cards) {
+        const FittedImage image(QStringLiteral(":/assets/images/") + name + QStringLiteral(".png"));
+        QCOMPARE(image.naturalSize(), QSize(300, 295));
+        QCOMPARE(image.imageForRatio(1.0).size(), QSize(300, 295));
+        QCOMPARE(image.imageForRatio(2.0).size(), QSize(600, 590));
+    }
+    for (const QString &name : {QStringLiteral("Our-Approach3-300x300"), QStringLiteral("Our-Approach5-300x300")})
+        QCOMPARE(FittedImage(QStringLiteral(":/assets/images/") + name + QStringLiteral(".png")).imageForRatio(2.0).size(), QSize(600, 600));
+    // The hero picture has no "@2x" file: it is drawn at twice its box already.
+    const FittedImage hero(QStringLiteral(":/assets/images/icono4.png"));
+    QCOMPARE(hero.imageForRatio(2.0).size(), QSize(400, 400));
 }
 
 void PageSectionsTest::learnerCardScrollsToTheFirstResource_data()

@@ -127,7 +127,10 @@ void UpdateCard::refresh()
 {
     const QString link = PushNotificationService::lastNotificationUrl()->value().value_or(QString()).trimmed();
     _link->setText(link);
-    setVisible(!link.isEmpty());
+    if (link.isEmpty())
+        hide();
+    else if (parentWidget())
+        show(); // a card without a parent yet appears with the page it joins
 }
 
 QCoro::Task<> UpdateCard::open()

@@ -31,6 +31,9 @@ public:
     // Where the picture lands inside the widget.
     QRectF drawnRect() const;
 
+    // The file drawn at a device pixel ratio: the "@2x" one above 1 when it exists.
+    const QImage &imageForRatio(qreal devicePixelRatio) const;
+
     // Preferred height; the preferred width follows from the proportions.
     void setPreferredHeight(int height);
     QSize sizeHint() const override;
@@ -40,8 +43,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QImage &imageForRatio(qreal devicePixelRatio) const;
-
     QString _path;
     QImage _image;
     mutable QImage _doubleImage;
