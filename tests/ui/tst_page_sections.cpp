@@ -270,7 +270,14 @@ void PageSectionsTest::tapsOpenTheirFullAddresses()
     QVERIFY(window);
     QWidget *widget = actionNamed(*window->homePage(), target);
     QVERIFY(widget);
-    tap(*window, widget);
+    if (auto *text = qobject_cast<ParagraphLabel *>(widget)) {
+        // Right on the link word.
+        const QRect word = text->fragmentRect(QStringLiteral("form "));
+        QVERIFY(!word.isEmpty());
+        tapAt(*window, text, QPoint(word.left() + 8, word.center().y()));
+    } else {
+        tap(*window, widget);
+    }
     QCOMPARE(launcher.opened(), QStringList{address});
     QVERIFY(address.startsWith(QStringLiteral("https://")) && QUrl(address).isValid());
 }

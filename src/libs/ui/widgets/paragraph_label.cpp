@@ -7,6 +7,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
@@ -100,6 +103,25 @@ void ParagraphLabel::layOutAt(int width) const
         return;
     _document.setTextWidth(width);
     _laidOutWidth = width;
+}
+
+QRect ParagraphLabel::fragmentRect(const QString &fragment) const
+{
+    layOutAt(width());
+    const QTextCursor found = _document.find(fragment);
+    if (found.isNull())
+        return {};
+    const QTextBlock block = found.block();
+    const QTextLayout *layout = block.layout();
+    const int start = found.selectionStart() - block.position();
+    const int end = found.selectionEnd() - block.position();
+    const QTextLine line = layout->lineForTextPosition(start);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = _document.documentLayout()->blockBoundingRect(block).topLeft() + layout->position();
+    const qreal left = line.cursorToX(start);
+    const qreal right = line.lineNumber() == layout->lineForTextPosition(end).lineNumber() ? line.cursorToX(end) : line.naturalTextWidth();
+    return QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()).toAlignedRect();
 }
 
 int ParagraphLabel::naturalWidth() const

@@ -39,6 +39,10 @@ public:
     // The text as a screen reader or a test reads it, without markup.
     QString plainText() const;
 
+    // Where the first occurrence of `fragment` is drawn (within one line);
+    // empty when the text does not contain it.
+    QRect fragmentRect(const QString &fragment) const;
+
     // The width of the longest line when nothing wraps.
     int naturalWidth() const;
 
