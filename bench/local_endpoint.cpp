@@ -1,0 +1,85 @@
+#include "local_endpoint.h"
+
+#include "probes/probe_report.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+
+const QByteArray answer = QByteArrayLiteral("HTTP/1.1 200 OK\r\n"
+                                            "Content-Type: application/json\r\n"
+                                            "Content-Length: 11\r\n"
+                                            "Connection: keep-alive\r\n"
+                                            "\r\n"
+                                            "{\"ok\":true}");
+
+// The length of the first complete request in `buffer`, or 0 when it has
+// not all arrived yet.
+qsizetype completeRequestLength(const QByteArray &buffer)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return 0;
+    qsizetype bodyLength = 0;
+    for (const QByteArray &line : buffer.left(headEnd).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+            bodyLength = line.mid(colon + 1).trimmed().toLongLong();
+    }
+    const qsizetype total = headEnd + 4 + bodyLength;
+    return buffer.size() >= total ? total : 0;
+}
+
+} // namespace
+
+LocalEndpoint::LocalEndpoint() = default;
+
+LocalEndpoint::~LocalEndpoint()
+{
+    if (_context)
+        QMetaObject::invokeMethod(_context, [this] { delete _context; }, Qt::BlockingQueuedConnection);
+    _thread.quit();
+    _thread.wait();
+}
+
+bool LocalEndpoint::start()
+{
+    _thread.setObjectName(QStringLiteral("bench endpoint"));
+    _thread.start();
+    _context = new QObject();
+    _context->moveToThread(&_thread);
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        _context,
+        [this, &listening] {
+            auto *server = new QTcpServer(_context);
+            listening = server->listen(QHostAddress::LocalHost, 0);
+            _port = server->serverPort();
+            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+                while (QTcpSocket *socket = server->nextPendingConnection()) {
+                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                    auto buffer = std::make_shared<QByteArray>();
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                        buffer->append(socket->readAll());
+                        while (const qsizetype length = completeRequestLength(*buffer)) {
+                            buffer->remove(0, length);
+                            _lastArrivalNs = ProbeReport::monotonicNs();
+                            ++_requests;
+                            socket->write(answer);
+                        }
+                    });
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                }
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    return listening;
+}
+
+QUrl LocalEndpoint::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/app.php").arg(_port));
+}

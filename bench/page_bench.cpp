@@ -1,0 +1,341 @@
+#include "page_bench.h"
+
+#include "event_wait.h"
+#include "probes/probe_report.h"
+#include "results_table.h"
+#include "samples.h"
+
+#include "home/solvane_home_page.h"
+#include "solvane_app.h"
+#include "store/preference_store.h"
+#include "widgets/scroll_controller.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <array>
+
+namespace {
+
+constexpr QSize windowSize{1280, 800};
+constexpr int scrollDurationMs = 500;
+
+double msSince(qint64 startNs)
+{
+    return double(ProbeReport::monotonicNs() - startNs) / 1e6;
+}
+
+// Counts the events delivered while it is installed.
+class EventCount : public QObject
+{
+public:
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++events;
+        return false;
+    }
+};
+
+// Everything the change posted, until a pass finds nothing left: layout
+// requests, the update request that paints (posted with low priority), and
+// what those post in turn (a layout request to the scroll area's viewport
+// when the column's height changed, say).
+void finishFrame()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        EventCount count;
+        qApp->installEventFilter(&count);
+        QCoreApplication::sendPostedEvents();
+        qApp->removeEventFilter(&count);
+        if (count.events == 0)
+            return;
+    }
+}
+
+bool exposed(QWidget &window)
+{
+    return EventWait::until([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+}
+
+// Notes when each tick of the animation timer begins: the start of a frame.
+class TickClock : public QObject
+{
+public:
+    qint64 lastTickNs = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && watched->inherits("QAnimationDriver"))
+            lastTickNs = ProbeReport::monotonicNs();
+        return false;
+    }
+};
+
+// Counts the work done for `window` outside the measured frames: layout
+// passes and paints left over would mean that the measured time missed part
+// of the frame.
+class LeftoverWork : public QObject
+{
+public:
+    explicit LeftoverWork(QWidget *window)
+        : _window(window)
+    {
+    }
+
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::LayoutRequest || type == QEvent::Paint || type == QEvent::UpdateRequest) && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == _window)
+            ++events;
+        return false;
+    }
+
+private:
+    QWidget *_window;
+};
+
+// The pause between two measured frames, counting the page's work in it.
+void pauseBetweenFrames(QWidget *window, int &leftover)
+{
+    LeftoverWork counter(window);
+    qApp->installEventFilter(&counter);
+    EventWait::drain(2);
+    qApp->removeEventFilter(&counter);
+    leftover += counter.events;
+}
+
+// One animated scroll from the top, started by `start`; the time of each of its frames.
+void animateScroll(ScrollController &controller, QWidget *viewport, const std::function<void()> &start, Samples &frames)
+{
+    controller.jumpTo(0);
+    EventWait::drain(50);
+    TickClock clock;
+    qApp->installEventFilter(&clock);
+    const QMetaObject::Connection stepped = QObject::connect(&controller, &ScrollController::frameStepped, viewport, [&] {
+        if (!clock.lastTickNs)
+            return; // the first value is set by start() itself, not by a tick
+        viewport->repaint();
+        frames.add(msSince(clock.lastTickNs));
+    });
+    start();
+    EventWait::until([&controller] { return !controller.isAnimating(); }, 5000);
+    QObject::disconnect(stepped);
+    qApp->removeEventFilter(&clock);
+}
+
+ResultRow timeRow(const QString &id, const QString &measure, const Samples &ours, const Samples &floor, const QString &floorName)
+{
+    ResultRow row;
+    row.id = id;
+    row.measure = measure;
+    row.unit = QStringLiteral("ms");
+    row.ours = ours.median();
+    row.baseline = floor.median();
+    row.baselineName = floorName;
+    row.details = {{QStringLiteral("solvane"), ours.summary()}, {QStringLiteral("floor"), floor.summary()}};
+    return row;
+}
+
+} // namespace
+
+PageBench::PageBench(const BenchConfig &config, QUrl endpoint)
+    : _config(config)
+    , _endpoint(std::move(endpoint))
+{
+}
+
+bool PageBench::run(ResultsTable &table)
+{
+    // A registered user: the page without the dialog over it.
+    const QString preferences = PreferenceStore::defaultFilePath();
+    QDir().mkpath(QFileInfo(preferences).absolutePath());
+    QFile file(preferences);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(R"({"hasSeenForm": true, "userProgram": "QUENDA"})") < 0) {
+        _error = QStringLiteral("cannot write %1").arg(preferences);
+        return false;
+    }
+    file.close();
+    PreferenceStore::resetSharedInstance();
+
+    HomePageOptions options;
+    options.endpoint = {_endpoint, QStringLiteral("bench-token")};
+    SolvaneApp window(options);
+    SolvaneHomePage *page = window.homePage();
+    int frames = 0;
+    QObject::connect(page, &SolvaneHomePage::frameDrawn, page, [&frames] { ++frames; });
+    window.resize(windowSize);
+    window.show();
+    QLabel floor(QStringLiteral("Solvane"));
+    floor.setAlignment(Qt::AlignCenter);
+    floor.resize(windowSize);
+    floor.show();
+    if (!exposed(window) || !exposed(floor) || !EventWait::until([&frames] { return frames > 0; })) {
+        _error = QStringLiteral("the page was never drawn");
+        return false;
+    }
+    EventWait::drain(300); // the stored state is read and the (empty) queue checked
+    if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
+        _error = QStringLiteral("the page asked for the program although one is stored");
+        return false;
+    }
+
+    // Language switch.
+    constexpr std::array<Language, 4> cycle{Language::es, Language::pt, Language::fr, Language::en};
+    const std::array<QString, 4> floorTexts{QStringLiteral("Velmora: programación y robótica"),
+                                            QStringLiteral("Velmora: programação e robótica"),
+                                            QStringLiteral("Velmora : programmation et robotique"),
+                                            QStringLiteral("Velmora: coding and robotics")};
+    Samples switches, floorSwitches;
+    int switchLeftovers = 0;
+    for (int i = 0; i < _config.languageSwitches; ++i) {
+        const int framesBefore = frames;
+        qint64 start = ProbeReport::monotonicNs();
+        page->setLanguage(cycle[size_t(i % 4)]);
+        finishFrame();
+        switches.add(msSince(start));
+        if (frames == framesBefore) {
+            _error = QStringLiteral("a language switch drew no frame in its measured time");
+            return false;
+        }
+        start = ProbeReport::monotonicNs();
+        floor.setText(floorTexts[size_t(i % 4)]);
+        finishFrame();
+        floorSwitches.add(msSince(start));
+        pauseBetweenFrames(&window, switchLeftovers);
+    }
+    if (page->language() != cycle[size_t((_config.languageSwitches - 1) % 4)]) {
+        _error = QStringLiteral("the page did not take the language it was given");
+        return false;
+    }
+    page->setLanguage(Language::en);
+    finishFrame();
+    ResultRow language = timeRow(QStringLiteral("languageSwitch"),
+                                 QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median").arg(_config.languageSwitches),
+                                 switches, floorSwitches, QStringLiteral("setText on the one-label window, same steps"));
+    language.goal = QStringLiteral("< 8 ms");
+    language.met = language.ours < 8;
+    language.judged = ResultsTable::withUnit(language.ours, language.unit);
+    language.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), switchLeftovers);
+    table.add(language);
+    ResultRow language95 = timeRow(QStringLiteral("languageSwitch.p95"),
+                                   QStringLiteral("Language switch, 95th percentile"),
+                                   switches, floorSwitches, language.baselineName);
+    language95.ours = switches.percentile(95);
+    language95.baseline = floorSwitches.percentile(95);
+    table.add(language95);
+
+    // Relayout: 360 → 1920 → 360, every arrangement threshold crossed both ways.
+    QList<int> widths;
+    for (int width = 360; width < 1920; width += _config.relayoutStep)
+        widths.append(width);
+    widths << 1920 << 639 << 640 << 689 << 690 << 739 << 740;
+    std::sort(widths.begin(), widths.end());
+    widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    QList<int> sweep = widths;
+    std::copy(widths.rbegin() + 1, widths.rend(), std::back_inserter(sweep));
+    Samples resizes, floorResizes;
+    double slowestWidth = 0;
+    int resizeLeftovers = 0;
+    for (const int width : std::as_const(sweep)) {
+        qint64 start = ProbeReport::monotonicNs();
+        window.resize(width, windowSize.height());
+        finishFrame();
+        const double elapsed = msSince(start);
+        if (elapsed > resizes.max())
+            slowestWidth = width;
+        resizes.add(elapsed);
+        if (page->width() != width) {
+            _error = QStringLiteral("the page is %1 wide in a window resized to %2").arg(page->width()).arg(width);
+            return false;
+        }
+        start = ProbeReport::monotonicNs();
+        floor.resize(width, windowSize.height());
+        finishFrame();
+        floorResizes.add(msSince(start));
+        pauseBetweenFrames(&window, resizeLeftovers);
+    }
+    window.resize(windowSize);
+    floor.resize(windowSize);
+    EventWait::drain(100);
+    ResultRow relayout = timeRow(QStringLiteral("relayout"),
+                                 QStringLiteral("Relayout per resize, 360 → 1920 → 360 px (%1 resizes), median").arg(sweep.size()),
+                                 resizes, floorResizes, QStringLiteral("the one-label window resized the same way"));
+    relayout.goal = QStringLiteral("< 8 ms");
+    relayout.met = relayout.ours < 8;
+    relayout.judged = ResultsTable::withUnit(relayout.ours, relayout.unit);
+    relayout.details.insert(QStringLiteral("slowestWidth"), slowestWidth);
+    relayout.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), resizeLeftovers);
+    table.add(relayout);
+
+    // Scroll to the first resource card.
+    QWidget *card = page->time8Key().widget;
+    QScrollArea *area = page->scrollArea();
+    if (!card || !area->widget()) {
+        _error = QStringLiteral("the first resource card is missing");
+        return false;
+    }
+    const int target = std::min(card->mapTo(area->widget(), QPoint(0, 0)).y(), area->verticalScrollBar()->maximum());
+    QWidget column;
+    QVBoxLayout plainLayout(&column);
+    plainLayout.setContentsMargins(0, 0, 0, 0);
+    QScrollArea plainArea;
+    plainArea.setFrameShape(QFrame::NoFrame);
+    plainArea.setWidgetResizable(true);
+    plainArea.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *plainBody = new QWidget();
+    plainBody->setAutoFillBackground(true);
+    plainBody->setMinimumHeight(area->widget()->height());
+    plainArea.setWidget(plainBody);
+    plainLayout.addWidget(&plainArea);
+    column.resize(windowSize);
+    column.show();
+    ScrollController plainController(&plainArea);
+    if (!exposed(column)) {
+        _error = QStringLiteral("the plain scroll window was never shown");
+        return false;
+    }
+
+    Samples scrollFrames, floorFrames;
+    int pageAnimations = 0;
+    for (int i = 0; i < _config.scrollAnimations; ++i) {
+        animateScroll(*page->scrollController(), area->viewport(), [page, card] {
+            page->scrollController()->animateToWidget(card, scrollDurationMs, ScrollController::easeInOut());
+        }, scrollFrames);
+        if (page->scrollController()->offset() == target)
+            ++pageAnimations;
+        animateScroll(plainController, plainArea.viewport(), [&plainController, target] {
+            plainController.animateTo(target, scrollDurationMs, ScrollController::easeInOut());
+        }, floorFrames);
+    }
+    if (pageAnimations != _config.scrollAnimations || scrollFrames.isEmpty()) {
+        _error = QStringLiteral("the scroll did not reach the first resource card");
+        return false;
+    }
+    ResultRow scroll = timeRow(QStringLiteral("scroll"),
+                               QStringLiteral("Scroll to first resource card, frame incl. full viewport repaint (%1 frames), median").arg(scrollFrames.count()),
+                               scrollFrames, floorFrames, QStringLiteral("the same scroll over a plain column of the page's height"));
+    scroll.goal = QStringLiteral("no frame > 20 ms");
+    scroll.met = scrollFrames.max() <= 20;
+    scroll.judged = QStringLiteral("max ") + ResultsTable::withUnit(scrollFrames.max(), scroll.unit);
+    scroll.details.insert(QStringLiteral("targetOffset"), target);
+    table.add(scroll);
+
+    window.close();
+    return true;
+}

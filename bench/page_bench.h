@@ -1,0 +1,37 @@
+#pragma once
+
+#include "bench_config.h"
+
+#include <QString>
+#include <QUrl>
+
+class ResultsTable;
+
+// The page at work in this process, on the offscreen platform, each figure
+// beside the same work done on plain Qt widgets of the same size, in turns:
+//
+// - language switch: setLanguage, then the posted events until none is left:
+//   the layout requests the new texts raise (each level re-measured and
+//   placed, the scroll area resizing the page column) and the update request
+//   that paints the window into its backing store. So one switch is one
+//   complete frame. Floor: setText on a one-label window, the same way.
+// - relayout: resize the window, then the same. Floor: the one-label window.
+// - scroll: ScrollController::animateToWidget to the first resource card
+//   (500 ms, ease in-out); a frame runs from the animation timer's tick to
+//   the viewport having been repainted in full (not only the strip the scroll
+//   uncovers). Floor: the same controller and distance over a plain white
+//   column of the page's height.
+class PageBench
+{
+public:
+    PageBench(const BenchConfig &config, QUrl endpoint);
+
+    // False, with the reason in error(), when the page did not behave as measured.
+    bool run(ResultsTable &table);
+    QString error() const { return _error; }
+
+private:
+    const BenchConfig &_config;
+    QUrl _endpoint;
+    QString _error;
+};

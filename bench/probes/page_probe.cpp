@@ -1,0 +1,83 @@
+// Solvane's start-up, step for step as the application's main runs it
+// (src/app/main.cpp), with the production page options, reporting when the
+// page's first frame has been drawn and the peak resident memory, then
+// quitting. With --until-dialog it waits for the frame that shows the program
+// dialog (the first-use question) before it quits.
+// Usage: solvane_bench_page_probe [--until-dialog]
+#include "probe_report.h"
+
+#include "home/solvane_home_page.h"
+#include "platform/termination_signals.h"
+#include "solvane_app.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// As in main: the compiled-in artwork (src/app/app_icons.qrc, built into this probe too).
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/solvane-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const qint64 mainNs = ProbeReport::monotonicNs();
+    QApplication application(argc, argv);
+    const qint64 applicationNs = ProbeReport::monotonicNs();
+    SolvaneApp::configure(application);
+    QApplication::setWindowIcon(applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Solvane"));
+    TerminationSignals::quitApplicationOnSignal(application);
+    const qint64 configuredNs = ProbeReport::monotonicNs();
+
+    std::unique_ptr<SolvaneApp> window;
+    Startup::run(window);
+    const qint64 shownNs = ProbeReport::monotonicNs();
+    // The window is made and shown without a wait; its first frame is drawn
+    // later, in the event loop, so connecting now misses nothing.
+    if (!window) {
+        std::fputs("the start-up did not make the window without waiting\n", stderr);
+        return 3;
+    }
+
+    const bool untilDialog = QCoreApplication::arguments().contains(QStringLiteral("--until-dialog"));
+    SolvaneHomePage *page = window->homePage();
+    qint64 firstFrameNs = 0;
+    qint64 dialogFrameNs = 0;
+    QObject::connect(page, &SolvaneHomePage::frameDrawn, page, [&, page] {
+        const qint64 now = ProbeReport::monotonicNs();
+        if (!firstFrameNs)
+            firstFrameNs = now;
+        if (untilDialog) {
+            if (!page->isProgramDialogVisible())
+                return;
+            dialogFrameNs = now;
+        }
+        QCoreApplication::quit();
+    });
+    QTimer::singleShot(20'000, &application, [] { QCoreApplication::exit(4); });
+    const int status = QApplication::exec();
+
+    ProbeReport::print({{QStringLiteral("mainNs"), mainNs},
+                        {QStringLiteral("applicationNs"), applicationNs},
+                        {QStringLiteral("configuredNs"), configuredNs},
+                        {QStringLiteral("shownNs"), shownNs},
+                        {QStringLiteral("firstFrameNs"), firstFrameNs},
+                        {QStringLiteral("dialogFrameNs"), dialogFrameNs},
+                        {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
+                        {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
+                        {QStringLiteral("width"), window->width()},
+                        {QStringLiteral("height"), window->height()}});
+    return status;
+}

@@ -1,0 +1,55 @@
+#include "samples.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+QList<double> Samples::sorted() const
+{
+    QList<double> values = _values;
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+double Samples::median() const
+{
+    if (_values.isEmpty())
+        return 0;
+    const QList<double> values = sorted();
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+double Samples::percentile(double p) const
+{
+    if (_values.isEmpty())
+        return 0;
+    const QList<double> values = sorted();
+    const auto rank = qsizetype(std::ceil(p / 100.0 * double(values.size())));
+    return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
+}
+
+double Samples::min() const
+{
+    return _values.isEmpty() ? 0 : *std::min_element(_values.begin(), _values.end());
+}
+
+double Samples::max() const
+{
+    return _values.isEmpty() ? 0 : *std::max_element(_values.begin(), _values.end());
+}
+
+double Samples::mean() const
+{
+    return _values.isEmpty() ? 0 : std::accumulate(_values.begin(), _values.end(), 0.0) / double(_values.size());
+}
+
+QJsonObject Samples::summary() const
+{
+    return {{QStringLiteral("count"), count()},
+            {QStringLiteral("median"), median()},
+            {QStringLiteral("p95"), percentile(95)},
+            {QStringLiteral("min"), min()},
+            {QStringLiteral("max"), max()},
+            {QStringLiteral("mean"), mean()}};
+}

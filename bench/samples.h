@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+
+// Repeated measurements of one quantity, and the figures the bench reports
+// from them.
+class Samples
+{
+public:
+    void add(double value) { _values.append(value); }
+    int count() const { return int(_values.size()); }
+    bool isEmpty() const { return _values.isEmpty(); }
+    const QList<double> &values() const { return _values; }
+
+    double median() const;
+    // Nearest rank: the smallest value with at least p % of the samples at or below it.
+    double percentile(double p) const;
+    double min() const;
+    double max() const;
+    double mean() const;
+
+    // count, median, p95, min, max, mean.
+    QJsonObject summary() const;
+
+private:
+    QList<double> sorted() const;
+
+    QList<double> _values;
+};

@@ -1,0 +1,188 @@
+#include "startup_bench.h"
+
+#include "bench_environment.h"
+#include "probes/probe_report.h"
+#include "results_table.h"
+#include "samples.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include <optional>
+
+namespace {
+
+QString probePath(const char *builtPath, const QString &fileName)
+{
+    // Next to the bench when the build tree has moved since it was built.
+    const QString path = QString::fromLocal8Bit(builtPath);
+    return QFileInfo::exists(path) ? path : QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+}
+
+const QByteArray registeredUser = QByteArrayLiteral(R"({"hasSeenForm": true, "userProgram": "QUENDA"})");
+
+ResultRow ratioRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &floor, double limit)
+{
+    ResultRow row;
+    row.id = id;
+    row.measure = measure;
+    row.unit = unit;
+    row.ours = ours.median();
+    row.baseline = floor.median();
+    row.baselineName = QStringLiteral("floor probe: QApplication and one QLabel window of the same size");
+    row.goal = QStringLiteral("≤ %1 × floor").arg(limit);
+    const double ratio = *row.ratio();
+    row.met = ratio <= limit;
+    row.judged = QString::number(ratio, 'f', 2) + QStringLiteral(" ×");
+    row.details = {{QStringLiteral("solvane"), ours.summary()}, {QStringLiteral("floor"), floor.summary()}};
+    return row;
+}
+
+} // namespace
+
+struct StartupBench::Probe {
+    QString name;
+    QString program;
+    QStringList arguments;
+    std::optional<QByteArray> preferences; // none: no preference file at all
+};
+
+StartupBench::StartupBench(const BenchConfig &config, const BenchEnvironment &environment)
+    : _config(config)
+    , _environment(environment)
+{
+}
+
+bool StartupBench::runOnce(const Probe &probe, Run &run)
+{
+    const QString preferences = _environment.preferencesFile(probe.name);
+    QFile::remove(preferences);
+    if (probe.preferences) {
+        QDir().mkpath(QFileInfo(preferences).absolutePath());
+        QFile file(preferences);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*probe.preferences) != probe.preferences->size()) {
+            _error = QStringLiteral("cannot write %1").arg(preferences);
+            return false;
+        }
+    }
+
+    QProcess process;
+    process.setProgram(probe.program);
+    process.setArguments(probe.arguments);
+    process.setProcessEnvironment(_environment.probeEnvironment(probe.name));
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const qint64 startNs = ProbeReport::monotonicNs();
+    process.start();
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        _error = QStringLiteral("%1 probe failed (exit %2): %3")
+                     .arg(probe.name)
+                     .arg(process.exitCode())
+                     .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+        return false;
+    }
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    const QJsonObject report = QJsonDocument::fromJson(lines.last()).object();
+    const qint64 firstFrameNs = report.value(QStringLiteral("firstFrameNs")).toInteger();
+    if (firstFrameNs <= startNs) {
+        _error = QStringLiteral("%1 probe reported no frame: %2").arg(probe.name, QString::fromLocal8Bit(lines.last()));
+        return false;
+    }
+    run.startupMs = double(firstFrameNs - startNs) / 1e6;
+    qint64 phaseStart = startNs;
+    int phase = 0;
+    for (const char *end : {"mainNs", "applicationNs", "configuredNs", "shownNs", "firstFrameNs"}) {
+        const qint64 phaseEnd = report.value(QLatin1String(end)).toInteger();
+        run.phasesMs[phase++] = double(phaseEnd - phaseStart) / 1e6;
+        phaseStart = phaseEnd;
+    }
+    const qint64 dialogFrameNs = report.value(QStringLiteral("dialogFrameNs")).toInteger();
+    run.dialogMs = dialogFrameNs > startNs ? double(dialogFrameNs - startNs) / 1e6 : 0;
+    run.peakMiB = double(report.value(QStringLiteral("vmHwmKiB")).toInteger()) / 1024.0;
+    run.width = report.value(QStringLiteral("width")).toInt();
+    run.height = report.value(QStringLiteral("height")).toInt();
+    return true;
+}
+
+bool StartupBench::run(ResultsTable &table)
+{
+    const QString pageProbe = probePath(SOLVANE_BENCH_PAGE_PROBE, QStringLiteral("solvane_bench_page_probe"));
+    const QString floorProbe = probePath(SOLVANE_BENCH_FLOOR_PROBE, QStringLiteral("solvane_bench_floor_probe"));
+    const Probe empty{QStringLiteral("empty"), pageProbe, {QStringLiteral("--until-dialog")}, std::nullopt};
+    const Probe filled{QStringLiteral("filled"), pageProbe, {}, registeredUser};
+
+    // One unmeasured run of each first: the files are in the page cache for
+    // every measured run, and the page tells the floor its window size.
+    Run warmUp;
+    if (!runOnce(empty, warmUp) || !runOnce(filled, warmUp))
+        return false;
+    const Probe floor{QStringLiteral("floor"), floorProbe, {QString::number(warmUp.width), QString::number(warmUp.height)}, std::nullopt};
+    if (!runOnce(floor, warmUp))
+        return false;
+
+    // In turns, the order rotating each round, so that drift of the machine
+    // during the run reaches all three alike.
+    const std::array<const Probe *, 3> probes{&floor, &empty, &filled};
+    Samples startup[3], peak[3], dialog, phases[3][phaseCount];
+    for (int round = 0; round < _config.startupRuns; ++round) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            Run run;
+            if (!runOnce(*probes[which], run))
+                return false;
+            startup[which].add(run.startupMs);
+            for (int phase = 0; phase < phaseCount; ++phase)
+                phases[which][phase].add(run.phasesMs[phase]);
+            peak[which].add(run.peakMiB);
+            if (which == 1) {
+                if (run.dialogMs <= 0) {
+                    _error = QStringLiteral("the empty-preferences probe never showed the program dialog");
+                    return false;
+                }
+                dialog.add(run.dialogMs);
+            }
+        }
+    }
+
+    const auto phaseMedians = [&phases](int which) {
+        QJsonObject medians;
+        int phase = 0;
+        for (const char *name : {"toMain", "application", "restOfMainSetUp", "windowMadeAndShown", "toFirstFrame"})
+            medians.insert(QLatin1String(name), phases[which][phase++].median());
+        return medians;
+    };
+    const QString size = QStringLiteral("%1 × %2").arg(warmUp.width).arg(warmUp.height);
+    ResultRow emptyRow = ratioRow(QStringLiteral("startup.empty"),
+                                  QStringLiteral("Start-up to first frame, empty preferences (dialog requested), %1").arg(size),
+                                  QStringLiteral("ms"), startup[1], startup[0], 1.5);
+    emptyRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(1));
+    emptyRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
+    table.add(emptyRow);
+    ResultRow filledRow = ratioRow(QStringLiteral("startup.filled"),
+                                   QStringLiteral("Start-up to first frame, filled preferences (no dialog)"),
+                                   QStringLiteral("ms"), startup[2], startup[0], 1.5);
+    filledRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(2));
+    filledRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
+    table.add(filledRow);
+
+    ResultRow dialogRow;
+    dialogRow.id = QStringLiteral("startup.dialogShown");
+    dialogRow.measure = QStringLiteral("Start-up to the frame showing the program dialog, empty preferences");
+    dialogRow.unit = QStringLiteral("ms");
+    dialogRow.ours = dialog.median();
+    dialogRow.baseline = startup[0].median();
+    dialogRow.baselineName = QStringLiteral("floor probe start-up");
+    dialogRow.details = {{QStringLiteral("solvane"), dialog.summary()}};
+    table.add(dialogRow);
+
+    table.add(ratioRow(QStringLiteral("memory.empty"),
+                       QStringLiteral("Peak resident memory (VmHWM), empty preferences, dialog shown"),
+                       QStringLiteral("MiB"), peak[1], peak[0], 1.5));
+    table.add(ratioRow(QStringLiteral("memory.filled"),
+                       QStringLiteral("Peak resident memory (VmHWM), filled preferences"),
+                       QStringLiteral("MiB"), peak[2], peak[0], 1.5));
+    return true;
+}

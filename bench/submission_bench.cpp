@@ -1,0 +1,231 @@
+#include "submission_bench.h"
+
+#include "event_wait.h"
+#include "local_endpoint.h"
+#include "probes/probe_report.h"
+#include "results_table.h"
+#include "samples.h"
+
+#include "home/solvane_home_page.h"
+#include "services/program_preferences_service.h"
+#include "services/program_submission_service.h"
+#include "solvane_app.h"
+#include "store/preference_store.h"
+#include "widgets/message_host.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+const QString program = QStringLiteral("QUENDA");
+
+double msSince(qint64 startNs)
+{
+    return double(ProbeReport::monotonicNs() - startNs) / 1e6;
+}
+
+bool writePreferences(const QJsonObject &document)
+{
+    const QString path = PreferenceStore::defaultFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QJsonDocument(document).toJson()) > 0;
+}
+
+// The request the submission service sends, on a plain manager.
+class BareClient
+{
+public:
+    BareClient(const QUrl &url, const LocalEndpoint &endpoint)
+        : _endpoint(endpoint)
+        , _request(url)
+        , _body(ProgramSubmissionService::requestBody(program))
+    {
+        _request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        _request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+        _request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("bench-token"));
+    }
+
+    // One round trip: its time in ms, measured up to the reply's finished
+    // signal; a negative value unless it was answered with 200. `toArrival`
+    // gets the time until the request had reached the endpoint.
+    double roundTrip(double *toArrival = nullptr)
+    {
+        const qint64 start = ProbeReport::monotonicNs();
+        qint64 finished = 0;
+        QNetworkReply *reply = _manager.post(_request, _body);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&finished] { finished = ProbeReport::monotonicNs(); });
+        EventWait::until([&finished] { return finished != 0; });
+        const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        reply->readAll();
+        reply->deleteLater();
+        if (toArrival)
+            *toArrival = double(_endpoint.lastArrivalNs() - start) / 1e6;
+        return ok ? double(finished - start) / 1e6 : -1;
+    }
+
+private:
+    const LocalEndpoint &_endpoint;
+    QNetworkAccessManager _manager;
+    QNetworkRequest _request;
+    QByteArray _body;
+};
+
+ResultRow differenceRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &bare, double limit)
+{
+    ResultRow row;
+    row.id = id;
+    row.measure = measure;
+    row.unit = unit;
+    row.ours = ours.median();
+    row.baseline = bare.median();
+    row.baselineName = QStringLiteral("bare round trip of the same request, plain QNetworkAccessManager");
+    const double overhead = row.ours - *row.baseline;
+    row.goal = QStringLiteral("overhead < %1 %2").arg(limit).arg(unit);
+    row.met = overhead < limit;
+    row.judged = QStringLiteral("+") + ResultsTable::withUnit(overhead, unit);
+    row.details = {{QStringLiteral("solvane"), ours.summary()},
+                   {QStringLiteral("bare"), bare.summary()},
+                   {QStringLiteral("overhead"), overhead}};
+    return row;
+}
+
+} // namespace
+
+SubmissionBench::SubmissionBench(const BenchConfig &config, LocalEndpoint &endpoint)
+    : _config(config)
+    , _endpoint(endpoint)
+{
+}
+
+bool SubmissionBench::run(ResultsTable &table)
+{
+    const QJsonObject registered{{ProgramPreferencesService::hasSeenFormKey, true}, {ProgramPreferencesService::userProgramKey, program}};
+    if (!writePreferences(registered)) {
+        _error = QStringLiteral("cannot write the preferences");
+        return false;
+    }
+    PreferenceStore::resetSharedInstance();
+
+    HomePageOptions options;
+    options.endpoint = {_endpoint.url(), QStringLiteral("bench-token")};
+    SolvaneApp window(options);
+    SolvaneHomePage *page = window.homePage();
+    MessageHost *messages = page->messageHost();
+    messages->setDisplayDuration(1); // the next message need not wait its turn
+    window.show();
+    EventWait::drain(300);
+    if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
+        _error = QStringLiteral("the page asked for the program although one is stored");
+        return false;
+    }
+
+    BareClient bare(_endpoint.url(), _endpoint);
+    // Both connections open and warm before anything is measured.
+    if (bare.roundTrip() < 0) {
+        _error = QStringLiteral("the local endpoint did not answer");
+        return false;
+    }
+    qint64 shownNs = 0;
+    QColor shownColor;
+    QObject::connect(messages, &MessageHost::messageShown, messages, [&](const QString &, const QColor &background) {
+        shownNs = ProbeReport::monotonicNs();
+        shownColor = background;
+    });
+
+    // Where the time goes: up to the request's arrival at the endpoint (what
+    // Save does before it sends), and the rest.
+    Samples saves, roundTrips, savesToRequest, roundTripsToRequest;
+    for (int i = -1; i < _config.submissions; ++i) {
+        shownNs = 0;
+        const qint64 start = ProbeReport::monotonicNs();
+        QCoro::Task<> submission = page->_submitProgramChoice(program);
+        if (!EventWait::until([&] { return shownNs && submission.isReady(); })) {
+            _error = QStringLiteral("no message after Save");
+            return false;
+        }
+        if (shownColor != QColor::fromRgba(SolvaneHomePage::successMessageColor)) {
+            _error = QStringLiteral("Save did not end in the success message: %1").arg(messages->currentText());
+            return false;
+        }
+        const double elapsed = double(shownNs - start) / 1e6;
+        const double toRequest = double(_endpoint.lastArrivalNs() - start) / 1e6;
+        EventWait::until([messages] { return messages->currentText().isEmpty(); });
+
+        double roundTripToRequest = 0;
+        const double roundTrip = bare.roundTrip(&roundTripToRequest);
+        if (roundTrip < 0) {
+            _error = QStringLiteral("a bare round trip failed");
+            return false;
+        }
+        if (i >= 0) { // the first pair only warms up
+            saves.add(elapsed);
+            roundTrips.add(roundTrip);
+            savesToRequest.add(toRequest);
+            roundTripsToRequest.add(roundTripToRequest);
+        }
+    }
+    ResultRow save = differenceRow(QStringLiteral("submission"),
+                                   QStringLiteral("Save → success message, local endpoint (%1 saves), median").arg(saves.count()),
+                                   QStringLiteral("ms"), saves, roundTrips, 5);
+    save.details.insert(QStringLiteral("solvaneUntilRequestArrived"), savesToRequest.summary());
+    save.details.insert(QStringLiteral("bareUntilRequestArrived"), roundTripsToRequest.summary());
+    table.add(save);
+
+    // Resubmission passes over a stored queue, each beside as many bare round trips.
+    const ProgramPreferencesService preferences;
+    QJsonArray queue;
+    for (int i = 0; i < _config.retryValues; ++i)
+        queue.append(QStringLiteral("Velmora program %1").arg(i));
+    QJsonObject stored = registered;
+    stored.insert(ProgramPreferencesService::pendingProgramQueueKey, queue);
+    Samples passes, barePasses;
+    for (int round = 0; round < _config.retryRounds; ++round) {
+        if (!writePreferences(stored)) {
+            _error = QStringLiteral("cannot write the queue");
+            return false;
+        }
+        PreferenceStore::resetSharedInstance();
+        const int requestsBefore = _endpoint.requestCount();
+        qint64 start = ProbeReport::monotonicNs();
+        QCoro::Task<> pass = page->_retryPendingProgramSubmissions();
+        if (!EventWait::until([&pass] { return pass.isReady(); }, 120'000)) {
+            _error = QStringLiteral("the resubmission pass did not end");
+            return false;
+        }
+        passes.add(msSince(start) / _config.retryValues);
+        const QStringList left = QCoro::waitFor(preferences.getPendingPrograms());
+        if (_endpoint.requestCount() - requestsBefore != _config.retryValues || !left.isEmpty()) {
+            _error = QStringLiteral("the pass sent %1 of %2 values and left %3 queued")
+                         .arg(_endpoint.requestCount() - requestsBefore)
+                         .arg(_config.retryValues)
+                         .arg(left.size());
+            return false;
+        }
+
+        start = ProbeReport::monotonicNs();
+        for (int i = 0; i < _config.retryValues; ++i) {
+            if (bare.roundTrip() < 0) {
+                _error = QStringLiteral("a bare round trip failed");
+                return false;
+            }
+        }
+        barePasses.add(msSince(start) / _config.retryValues);
+    }
+    table.add(differenceRow(QStringLiteral("retry"),
+                            QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median").arg(_config.retryValues).arg(passes.count()),
+                            QStringLiteral("ms/value"), passes, barePasses, 2));
+
+    window.close();
+    return true;
+}

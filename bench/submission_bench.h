@@ -1,0 +1,31 @@
+#pragma once
+
+#include "bench_config.h"
+
+#include <QString>
+
+class LocalEndpoint;
+class ResultsTable;
+
+// The registration path against a local endpoint that answers at once, beside
+// the bare round trip of the same request through a plain
+// QNetworkAccessManager, in turns:
+//
+// - Save: SolvaneHomePage::_submitProgramChoice up to MessageHost::messageShown
+//   of the success message (the choice stored, the submission recorded, the
+//   request, the message).
+// - Resubmission: _retryPendingProgramSubmissions over a stored queue, up to
+//   the queue written back, per value.
+class SubmissionBench
+{
+public:
+    SubmissionBench(const BenchConfig &config, LocalEndpoint &endpoint);
+
+    bool run(ResultsTable &table);
+    QString error() const { return _error; }
+
+private:
+    const BenchConfig &_config;
+    LocalEndpoint &_endpoint;
+    QString _error;
+};
