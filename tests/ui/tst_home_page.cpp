@@ -1,6 +1,7 @@
 #include "home/solvane_home_page.h"
 #include "launcher_spy.h"
 #include "solvane_app.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
@@ -13,17 +14,6 @@
 #include <QTest>
 
 namespace {
-
-// A stored program, so that the page does not ask for one, and an endpoint
-// nobody listens on, so that nothing leaves the machine.
-HomePageOptions localOptions()
-{
-    HomePageOptions options;
-    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
-    return options;
-}
-
-const QByteArray registeredUser = R"({"userProgram":"QUENDA","hasSeenForm":true})";
 
 LanguageChip *chip(const SolvaneHomePage &page, const char *code)
 {
@@ -40,7 +30,7 @@ private Q_SLOTS:
     void init()
     {
         _preferences = std::make_unique<TempPreferences>();
-        _preferences->writeFile(registeredUser);
+        _preferences->writeFile(registeredUserPreferences);
     }
     void cleanup() { _preferences.reset(); }
 
@@ -78,7 +68,7 @@ void HomePageTest::trPicksByTheCascade()
 {
     QFETCH(Language, language);
     QFETCH(QString, expected);
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     page.setLanguage(language);
     QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")), expected);
     QCOMPARE(languageText(language), QStringLiteral("Language.") + QLatin1String(QTest::currentDataTag()));
@@ -87,10 +77,10 @@ void HomePageTest::trPicksByTheCascade()
 void HomePageTest::everyPageStartsInEnglish()
 {
     {
-        SolvaneHomePage first(localOptions());
+        SolvaneHomePage first(offlinePageOptions());
         first.setLanguage(Language::fr);
     }
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     QCOMPARE(page.language(), Language::en);
     QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF000000));
     for (const char *code : {"es", "pt", "fr"})
@@ -99,7 +89,7 @@ void HomePageTest::everyPageStartsInEnglish()
 
 void HomePageTest::selectorsAreNamedButtons()
 {
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     const QList<std::pair<const char *, QString>> expected{{"en", QStringLiteral("English language selector")},
                                                            {"es", QStringLiteral("Español language selector")},
                                                            {"pt", QStringLiteral("Português language selector")},
@@ -117,7 +107,7 @@ void HomePageTest::selectorsAreNamedButtons()
 
 void HomePageTest::tappingALanguageRecoloursTheSelectors()
 {
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     QSignalSpy switched(&page, &SolvaneHomePage::languageChanged);
     QTest::mouseClick(chip(page, "fr"), Qt::LeftButton);
     QCOMPARE(page.language(), Language::fr);
@@ -128,7 +118,7 @@ void HomePageTest::tappingALanguageRecoloursTheSelectors()
 
 void HomePageTest::tappingTheCurrentLanguageChangesNothing()
 {
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -141,7 +131,7 @@ void HomePageTest::tappingTheCurrentLanguageChangesNothing()
 
 void HomePageTest::selectorsWorkFromTheKeyboard()
 {
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     chip(page, "en")->setFocus(Qt::TabFocusReason);
@@ -173,7 +163,7 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
     QFETCH(QString, prefix);
     LauncherSpy launcher(answer);
     launcher.setDelay(50);
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     const QString link = QStringLiteral("https://example.org/a path?q=1");
     auto launch = page._launchUrl(link);
     // The language that counts is the one current when the answer arrives.
@@ -187,7 +177,7 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
 void HomePageTest::launchSuccessShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::opened);
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     QSignalSpy shown(page.messageHost(), &MessageHost::messageShown);
     QCoro::waitFor(page._launchUrl(QStringLiteral("https://example.org/")));
     QCOMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/")});
@@ -198,7 +188,7 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::refused);
     launcher.setDelay(50);
-    auto page = std::make_unique<SolvaneHomePage>(localOptions());
+    auto page = std::make_unique<SolvaneHomePage>(offlinePageOptions());
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
     auto launch = page->_launchUrl(QStringLiteral("https://example.org/"));
     page.reset();
@@ -209,7 +199,7 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
 void HomePageTest::messagesWaitTheirTurnAndKeepTheirLanguage()
 {
     LauncherSpy launcher(LauncherSpy::Answer::refused);
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
     MessageHost *host = page.messageHost();
@@ -246,7 +236,7 @@ void HomePageTest::toolkitLanguageIsTheFirstSupportedOne()
 
 void HomePageTest::windowHasItsCaptionAndFitsTheScreen()
 {
-    SolvaneApp window(localOptions());
+    SolvaneApp window(offlinePageOptions());
     QCOMPARE(window.windowTitle(), QStringLiteral("Solvane"));
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
     QVERIFY(window.width() <= std::max(available.width(), SolvaneApp::minimumWindowSize.width()));

@@ -2,6 +2,7 @@
 #include "home/sections/call_to_action_section.h"
 #include "home/solvane_home_page.h"
 #include "solvane_app.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 
@@ -13,15 +14,6 @@
 #include <cmath>
 
 namespace {
-
-HomePageOptions localOptions()
-{
-    HomePageOptions options;
-    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
-    return options;
-}
-
-const QByteArray registeredUser = R"({"userProgram":"QUENDA","hasSeenForm":true})";
 
 // The pointer moved by the window system: the toolkit sends the enter and
 // leave events it would send for a real mouse.
@@ -188,8 +180,8 @@ void HoverButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
 void HoverButtonTest::hoverSurvivesALanguageSwitch()
 {
     TempPreferences preferences;
-    preferences.writeFile(registeredUser);
-    SolvaneApp window(localOptions());
+    preferences.writeFile(registeredUserPreferences);
+    SolvaneApp window(offlinePageOptions());
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

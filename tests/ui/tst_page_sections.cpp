@@ -11,6 +11,7 @@
 #include "services/push_notification_service.h"
 #include "settings/site_links.h"
 #include "solvane_app.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 #include "widgets/broken_image_icon.h"
@@ -29,17 +30,6 @@
 
 namespace {
 
-// A stored program, so that the page does not ask for one, and an endpoint
-// nobody listens on, so that nothing leaves the machine.
-HomePageOptions localOptions()
-{
-    HomePageOptions options;
-    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
-    return options;
-}
-
-const QByteArray registeredUser = R"({"userProgram":"QUENDA","hasSeenForm":true})";
-
 void settle()
 {
     for (int round = 0; round < 3; ++round) {
@@ -51,7 +41,7 @@ void settle()
 // The window at a given size, shown and laid out.
 std::unique_ptr<SolvaneApp> shownWindow(int width, int height = 800)
 {
-    auto window = std::make_unique<SolvaneApp>(localOptions());
+    auto window = std::make_unique<SolvaneApp>(offlinePageOptions());
     window->resize(width, height);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -115,7 +105,7 @@ private Q_SLOTS:
     {
         PushNotificationService::resetForTesting();
         _preferences = std::make_unique<TempPreferences>();
-        _preferences->writeFile(registeredUser);
+        _preferences->writeFile(registeredUserPreferences);
     }
     void cleanup()
     {
@@ -331,7 +321,7 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
 
 void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
 {
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     std::unique_ptr<WhiteBox> missing(page._buildWhiteBox(QStringLiteral(":/assets/images/no-such-picture.png"), QStringLiteral("T"), QStringLiteral("d")));
     std::unique_ptr<WhiteBox> present(page._buildWhiteBox(QStringLiteral(":/assets/images/time4-300x295.png"), QStringLiteral("T"), QStringLiteral("d")));
     QVERIFY(!missing->image());
@@ -435,7 +425,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
 
 void PageSectionsTest::languageSwitchReplacesTextsInPlace()
 {
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     const QList<QPointer<QWidget>> before{page.heroSection(),
                                           page.heroSection()->intro(),
                                           page.pitchSection()->learnerCard(),
@@ -575,7 +565,7 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
     QFETCH(QStringList, buttonNames);
     QFETCH(QString, privacyName);
     PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
-    SolvaneHomePage page(localOptions());
+    SolvaneHomePage page(offlinePageOptions());
     page.setLanguage(language);
 
     const QStringList cards{"learnerCard", "shareCard", "resourceCard1", "resourceCard2", "resourceCard3", "resourceCard4"};

@@ -2,6 +2,7 @@
 #include "services/push_notification_service.h"
 #include "solvane_app.h"
 #include "startup.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 
 #include <QCoro/QCoroTask>
@@ -22,10 +23,8 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     preferences.writeFile(R"({"userProgram":"QUENDA","hasSeenForm":true,"lastNotificationUrl":"  https://example.org/news  "})");
     PushNotificationService::resetForTesting();
 
-    HomePageOptions options;
-    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QString()};
     std::unique_ptr<SolvaneApp> window;
-    auto startup = Startup::run(window, options);
+    auto startup = Startup::run(window, offlinePageOptions());
     // The start-up is done once the window is shown; the link comes later.
     QVERIFY(startup.isReady());
     QVERIFY(window && window->isVisible());

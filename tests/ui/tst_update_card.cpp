@@ -3,6 +3,7 @@
 #include "launcher_spy.h"
 #include "services/push_notification_service.h"
 #include "solvane_app.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
@@ -21,13 +22,6 @@
 #include <optional>
 
 namespace {
-
-HomePageOptions localOptions()
-{
-    HomePageOptions options;
-    options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
-    return options;
-}
 
 void settle()
 {
@@ -87,7 +81,7 @@ private:
             stored.insert(QStringLiteral("lastNotificationUrl"), *storedLink);
         _preferences->writeFile(QJsonDocument(stored).toJson());
         QCoro::waitFor(PushNotificationService::initialize());
-        auto window = std::make_unique<SolvaneApp>(localOptions());
+        auto window = std::make_unique<SolvaneApp>(offlinePageOptions());
         window->resize(width, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
