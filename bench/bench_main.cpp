@@ -3,11 +3,16 @@
 // preference queue. One run measures everything, prints a Markdown table and
 // writes the same figures, with their samples' summaries, as JSON.
 //
-// Usage: solvane_bench [--quick] [--only <parts>] [--json <file>]
+// Usage: solvane_bench [--quick] [--only <parts>] [--cpu <n>|all] [--json <file>]
 //   --quick  tiny counts: proves that every measurement completes, in seconds;
 //            its figures mean nothing.
 //   --only   a comma-separated choice of startup, preferences, page, submission
 //            (for profiling one part; the README's table comes from all).
+//   --cpu    the processor the bench, its threads and its probes run on
+//            (default: the last one it may use); "all" leaves them free.
+//            Processors of one machine can differ in speed (on a virtual
+//            machine by 30 %), so runs free to move between them give figures
+//            that jump between two levels.
 #include "bench_config.h"
 #include "bench_environment.h"
 #include "local_endpoint.h"
@@ -27,9 +32,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSysInfo>
-#include <QThread>
+
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -51,6 +59,29 @@ QString firstLineWith(const QString &path, const QString &prefix)
     return {};
 }
 
+// Keeps this process, every thread it starts and every process it spawns on
+// one processor; -1 when that did not work.
+int pinToProcessor(int wanted)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return -1;
+    int processor = wanted;
+    if (processor < 0) {
+        for (int candidate = 0; candidate < CPU_SETSIZE; ++candidate) {
+            if (CPU_ISSET(candidate, &allowed))
+                processor = candidate;
+        }
+    }
+    if (processor < 0 || processor >= CPU_SETSIZE || !CPU_ISSET(processor, &allowed))
+        return -1;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    return sched_setaffinity(0, sizeof(one), &one) == 0 ? processor : -1;
+}
+
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -65,6 +96,8 @@ int main(int argc, char *argv[])
     QString jsonPath;
     const QStringList allParts{QStringLiteral("startup"), QStringLiteral("preferences"), QStringLiteral("page"), QStringLiteral("submission")};
     QStringList parts = allParts;
+    bool pin = true;
+    int processor = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             config = BenchConfig::quickConfig();
@@ -76,12 +109,22 @@ int main(int argc, char *argv[])
                     return 2;
                 }
             }
+        } else if (std::strcmp(argv[i], "--cpu") == 0 && i + 1 < argc) {
+            ++i;
+            pin = std::strcmp(argv[i], "all") != 0;
+            processor = pin ? std::atoi(argv[i]) : -1;
         } else if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
             jsonPath = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--only <parts>] [--json <file>]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--only <parts>] [--cpu <n>|all] [--json <file>]\n", argv[0]);
             return 2;
         }
+    }
+
+    const int pinnedTo = pin ? pinToProcessor(processor) : -1;
+    if (pin && pinnedTo < 0) {
+        std::fprintf(stderr, "solvane_bench: cannot keep the bench on processor %d\n", processor);
+        return 2;
     }
 
     BenchEnvironment environment;
@@ -105,7 +148,8 @@ int main(int argc, char *argv[])
                      {QStringLiteral("system"), QSysInfo::prettyProductName()},
                      {QStringLiteral("kernel"), QSysInfo::kernelVersion()},
                      {QStringLiteral("cpu"), firstLineWith(QStringLiteral("/proc/cpuinfo"), QStringLiteral("model name"))},
-                     {QStringLiteral("cpus"), QThread::idealThreadCount()},
+                     {QStringLiteral("cpus"), int(sysconf(_SC_NPROCESSORS_ONLN))},
+                     {QStringLiteral("pinnedToProcessor"), pin ? QJsonValue(pinnedTo) : QJsonValue(QStringLiteral("all"))},
                      {QStringLiteral("loadAverageBefore"), loadAverage()},
                      {QStringLiteral("counts"),
                       QJsonObject{{QStringLiteral("startupRuns"), config.startupRuns},

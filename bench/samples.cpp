@@ -1,5 +1,7 @@
 #include "samples.h"
 
+#include <QJsonArray>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -51,5 +53,6 @@ QJsonObject Samples::summary() const
             {QStringLiteral("p95"), percentile(95)},
             {QStringLiteral("min"), min()},
             {QStringLiteral("max"), max()},
-            {QStringLiteral("mean"), mean()}};
+            {QStringLiteral("mean"), mean()},
+            {QStringLiteral("values"), QJsonArray::fromVariantList(QVariantList(_values.begin(), _values.end()))}};
 }

@@ -20,7 +20,7 @@ public:
     double max() const;
     double mean() const;
 
-    // count, median, p95, min, max, mean.
+    // count, median, p95, min, max, mean, and the values in the order measured.
     QJsonObject summary() const;
 
 private:

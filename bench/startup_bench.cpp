@@ -147,6 +147,14 @@ bool StartupBench::run(ResultsTable &table)
         }
     }
 
+    // Each round's own ratio: the runs of a round are seconds apart, so this
+    // one is the least touched by the machine's drift.
+    const auto pairedRatios = [&startup](int which) {
+        Samples ratios;
+        for (int round = 0; round < startup[0].count(); ++round)
+            ratios.add(startup[which].values().at(round) / startup[0].values().at(round));
+        return ratios.summary();
+    };
     const auto phaseMedians = [&phases](int which) {
         QJsonObject medians;
         int phase = 0;
@@ -160,12 +168,14 @@ bool StartupBench::run(ResultsTable &table)
                                   QStringLiteral("ms"), startup[1], startup[0], 1.5);
     emptyRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(1));
     emptyRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
+    emptyRow.details.insert(QStringLiteral("ratioPerRound"), pairedRatios(1));
     table.add(emptyRow);
     ResultRow filledRow = ratioRow(QStringLiteral("startup.filled"),
                                    QStringLiteral("Start-up to first frame, filled preferences (no dialog)"),
                                    QStringLiteral("ms"), startup[2], startup[0], 1.5);
     filledRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(2));
     filledRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
+    filledRow.details.insert(QStringLiteral("ratioPerRound"), pairedRatios(2));
     table.add(filledRow);
 
     ResultRow dialogRow;

@@ -24,6 +24,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -72,6 +75,34 @@ public:
         if (toArrival)
             *toArrival = double(_endpoint.lastArrivalNs() - start) / 1e6;
         return ok ? double(finished - start) / 1e6 : -1;
+    }
+
+    // `count` round trips one after the other, each sent from the finished
+    // handler of the one before; ms per round trip, negative unless every one
+    // was answered with 200.
+    double pass(int count)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+        int answered = 0;
+        bool ok = true;
+        std::function<void()> send;
+        send = [&] {
+            QNetworkReply *reply = _manager.post(_request, _body);
+            QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+                ok = ok && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+                reply->readAll();
+                reply->deleteLater();
+                if (++answered == count)
+                    loop.quit();
+                else
+                    send();
+            });
+        };
+        const qint64 start = ProbeReport::monotonicNs();
+        send();
+        loop.exec();
+        return ok && answered == count ? msSince(start) / count : -1;
     }
 
 private:
@@ -213,14 +244,12 @@ bool SubmissionBench::run(ResultsTable &table)
             return false;
         }
 
-        start = ProbeReport::monotonicNs();
-        for (int i = 0; i < _config.retryValues; ++i) {
-            if (bare.roundTrip() < 0) {
-                _error = QStringLiteral("a bare round trip failed");
-                return false;
-            }
+        const double perRoundTrip = bare.pass(_config.retryValues);
+        if (perRoundTrip < 0) {
+            _error = QStringLiteral("a bare round trip failed");
+            return false;
         }
-        barePasses.add(msSince(start) / _config.retryValues);
+        barePasses.add(perRoundTrip);
     }
     table.add(differenceRow(QStringLiteral("retry"),
                             QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median").arg(_config.retryValues).arg(passes.count()),
