@@ -91,24 +91,30 @@ void PreferencesBench::run(ResultsTable &table)
     writeFile(path, content);
 
     Samples load, pending, parse;
+    // Each measurement starts from the same state: no store, nothing parsed.
     for (int i = 0; i < _config.preferenceRepeats; ++i) {
-        // A new process: the store reads the file again.
-        PreferenceStore::resetSharedInstance();
-        qint64 start = ProbeReport::monotonicNs();
-        const ProgramPreferencesSnapshot snapshot = QCoro::waitFor(service.load(false));
-        load.add(msSince(start));
-        Q_UNUSED(snapshot);
-
-        PreferenceStore::resetSharedInstance();
-        start = ProbeReport::monotonicNs();
-        const QStringList queue = QCoro::waitFor(service.getPendingPrograms());
-        pending.add(msSince(start));
-        if (queue.size() != _config.queueEntries)
-            qWarning("the stored queue read back with %d entries", int(queue.size()));
-
-        start = ProbeReport::monotonicNs();
-        const QJsonDocument parsed = readAndParse(path);
-        parse.add(msSince(start));
+        {
+            // A new process: the store reads the file again.
+            PreferenceStore::resetSharedInstance();
+            const qint64 start = ProbeReport::monotonicNs();
+            const ProgramPreferencesSnapshot snapshot = QCoro::waitFor(service.load(false));
+            load.add(msSince(start));
+            Q_UNUSED(snapshot);
+        }
+        {
+            PreferenceStore::resetSharedInstance();
+            const qint64 start = ProbeReport::monotonicNs();
+            const QStringList queue = QCoro::waitFor(service.getPendingPrograms());
+            pending.add(msSince(start));
+            if (queue.size() != _config.queueEntries)
+                qWarning("the stored queue read back with %d entries", int(queue.size()));
+        }
+        {
+            PreferenceStore::resetSharedInstance();
+            const qint64 start = ProbeReport::monotonicNs();
+            const QJsonDocument parsed = readAndParse(path);
+            parse.add(msSince(start));
+        }
     }
 
     const QString goal = QStringLiteral("< 20 ms");
