@@ -46,16 +46,19 @@ protected:
     }
 };
 
-// Everything the change posted, until a pass finds nothing left: layout
-// requests, the update request that paints (posted with low priority), and
-// what those post in turn (a layout request to the scroll area's viewport
-// when the column's height changed, say).
+// Everything the change set off, until a pass finds nothing left: posted
+// layout requests, the update request that paints (posted with low
+// priority), what those post in turn (a layout request to the scroll area's
+// viewport when the column's height changed, say), and the window system's
+// own events (the new geometry, the exposure that repaints after a resize).
+// Nothing else runs in this process meanwhile: no timer, animation or reply
+// is pending while frames are measured.
 void finishFrame()
 {
     for (int pass = 0; pass < 10; ++pass) {
         EventCount count;
         qApp->installEventFilter(&count);
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         qApp->removeEventFilter(&count);
         if (count.events == 0)
             return;
@@ -282,6 +285,14 @@ bool PageBench::run(ResultsTable &table)
     relayout.details.insert(QStringLiteral("slowestWidth"), slowestWidth);
     relayout.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), resizeLeftovers);
     table.add(relayout);
+    // Growing the window past the largest size it has had reallocates its
+    // backing store and repaints all of it; the floor shows what that costs Qt.
+    ResultRow relayout95 = timeRow(QStringLiteral("relayout.p95"),
+                                   QStringLiteral("Relayout per resize, 95th percentile"),
+                                   resizes, floorResizes, relayout.baselineName);
+    relayout95.ours = resizes.percentile(95);
+    relayout95.baseline = floorResizes.percentile(95);
+    table.add(relayout95);
 
     // Scroll to the first resource card.
     QWidget *card = page->time8Key().widget;
