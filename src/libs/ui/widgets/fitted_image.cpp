@@ -1,15 +1,47 @@
 #include "widgets/fitted_image.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QList<QPointer<FittedImage>> &waitingPictures()
+{
+    static QList<QPointer<FittedImage>> pictures;
+    return pictures;
+}
+
+} // namespace
 
 FittedImage::FittedImage(const QString &path, QWidget *parent)
     : QWidget(parent)
     , _path(path)
-    , _image(path)
-    , _naturalSize(_image.size())
+    , _naturalSize(QImageReader(path).size())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!_naturalSize.isEmpty())
+        waitingPictures().append(this);
+}
+
+void FittedImage::decode() const
+{
+    if (_decoded)
+        return;
+    _decoded = true;
+    _image = QImage(_path);
+}
+
+void FittedImage::decodeWaitingPictures()
+{
+    const auto pictures = std::exchange(waitingPictures(), {});
+    for (const QPointer<FittedImage> &picture : pictures) {
+        if (picture)
+            picture->decode();
+    }
 }
 
 FittedImage::~FittedImage() = default;
@@ -57,6 +89,7 @@ QRectF FittedImage::drawnRect() const
 
 const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
 {
+    decode();
     if (devicePixelRatio <= 1.0)
         return _image;
     if (!_doubleLoaded) {
@@ -71,6 +104,12 @@ const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
 
 void FittedImage::paintEvent(QPaintEvent *)
 {
+    // A frame is being drawn: the pictures that are not on screen are decoded
+    // one frame interval later, once it is on screen and before the user can
+    // scroll to them.
+    if (!waitingPictures().isEmpty())
+        QTimer::singleShot(16, qApp, &FittedImage::decodeWaitingPictures);
+    decode();
     if (_image.isNull())
         return;
     // Scaled once per size with area averaging: a plain smooth draw of a much

@@ -23,7 +23,8 @@ public:
     ~FittedImage() override;
 
     QString path() const { return _path; }
-    bool isNull() const { return _image.isNull(); }
+    // True when the file is missing or not a picture; known without decoding it.
+    bool isNull() const { return _naturalSize.isEmpty(); }
     // The picture's size in logical pixels (that of the file without "@2x").
     QSize naturalSize() const { return _naturalSize; }
     void setFit(Fit fit);
@@ -43,8 +44,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Pictures are decoded at their first paint, or right after the first
+    // frame for those not on screen, so that start-up only reads their sizes.
+    void decode() const;
+    static void decodeWaitingPictures();
+
     QString _path;
-    QImage _image;
+    mutable bool _decoded = false;
+    mutable QImage _image;
     mutable QImage _doubleImage;
     mutable bool _doubleLoaded = false;
     QImage _scaled;
