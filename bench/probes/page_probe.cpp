@@ -7,28 +7,13 @@
 #include "probe_report.h"
 
 #include "home/solvane_home_page.h"
-#include "platform/termination_signals.h"
 #include "solvane_app.h"
 #include "startup.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-// As in main: the compiled-in artwork (src/app/app_icons.qrc, built into this probe too).
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/solvane-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -36,9 +21,6 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const qint64 applicationNs = ProbeReport::monotonicNs();
     SolvaneApp::configure(application);
-    QApplication::setWindowIcon(applicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Solvane"));
-    TerminationSignals::quitApplicationOnSignal(application);
     const qint64 configuredNs = ProbeReport::monotonicNs();
 
     std::unique_ptr<SolvaneApp> window;

@@ -2,10 +2,12 @@
 
 #include "home/program_dialog.h"
 #include "home/solvane_home_page.h"
+#include "platform/termination_signals.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -53,11 +55,26 @@ QString SolvaneApp::toolkitLanguage(const QStringList &uiLanguages)
     return QStringLiteral("en");
 }
 
+QIcon SolvaneApp::applicationIcon()
+{
+    // The same artwork as the installed hicolor icons, compiled in so that the
+    // window and the taskbar show it wherever the binary runs, without an icon theme.
+    Q_INIT_RESOURCE(app_icons);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/solvane-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void SolvaneApp::configure(QApplication &application)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setApplicationDisplayName(title);
+    QApplication::setWindowIcon(applicationIcon());
+    // Wayland compositors match the window to its menu entry (and icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Solvane"));
+    TerminationSignals::quitApplicationOnSignal(application);
     AppTheme::light().applyTo(application);
 
     const QString language = toolkitLanguage(QLocale::system().uiLanguages());

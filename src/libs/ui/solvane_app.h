@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QApplication;
+class QIcon;
 class SolvaneHomePage;
 
 // The application's window: fixed title, the one theme, the toolkit's own
@@ -22,9 +23,13 @@ public:
     static constexpr QSize preferredSize{1280, 800};
     static constexpr QSize minimumWindowSize{360, 480};
 
-    // Theme, application identity and the toolkit's own translations. Call once,
+    // Theme, application identity and icon, the toolkit's own translations,
+    // and quitting through the event loop on a termination signal. Call once,
     // before the window is made.
     static void configure(QApplication &application);
+
+    // The application's artwork in the sizes the window system asks for.
+    static QIcon applicationIcon();
 
     // The first of the system's preferred UI languages that is en, es, pt or
     // fr; "en" when none is.
