@@ -169,12 +169,7 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
                                                              {QStringLiteral("Português"), Language::pt},
                                                              {QStringLiteral("Français"), Language::fr}}};
     for (const auto &[name, language] : names) {
-        auto *button = new DialogLanguageButton(name, language, languageRow);
-        connect(button, &QAbstractButton::clicked, this, [this, lang = language] {
-            // Only a different language switches; the page then switches the dialog too.
-            if (_page && _page->language() != lang)
-                _page->setLanguage(lang);
-        });
+        DialogLanguageButton *button = langButton(name, language);
         flow->addWidget(button);
         _languageButtons.append(button);
     }
@@ -190,35 +185,7 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
     layout->addWidget(_question);
     layout->addSpacing(16);
 
-    // Content: the caption, the outlined box with the dropdown, the error line.
-    _caption = new QLabel(this);
-    _caption->setObjectName(QStringLiteral("programFieldCaption"));
-    layout->addWidget(_caption);
-    layout->addSpacing(8);
-
-    _fieldBox = new QWidget(this);
-    _fieldBox->setObjectName(QStringLiteral("programFieldBox"));
-    _fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid #D0D0D0; border-radius: 4px; background: transparent; }"));
-    _fieldBox->setAttribute(Qt::WA_StyledBackground, true);
-    auto *boxLayout = new QHBoxLayout(_fieldBox);
-    boxLayout->setContentsMargins(12, 4, 12, 4);
-    _dropdown = new ProgramComboBox(_fieldBox);
-    boxLayout->addWidget(_dropdown);
-    layout->addWidget(_fieldBox, 0, Qt::AlignLeft);
-    _caption->setBuddy(_dropdown);
-    connect(_dropdown, &QComboBox::activated, this, &ProgramDialog::onProgramPicked);
-
-    _errorLine = new QLabel(this);
-    _errorLine->setObjectName(QStringLiteral("programFieldError"));
-    QFont errorFont = _errorLine->font();
-    errorFont.setPixelSize(12);
-    _errorLine->setFont(errorFont);
-    QPalette errorPalette = _errorLine->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor::fromRgba(errorColor));
-    _errorLine->setPalette(errorPalette);
-    _errorLine->setContentsMargins(0, 6, 0, 0);
-    _errorLine->hide();
-    layout->addWidget(_errorLine);
+    layout->addWidget(_programDropdownField());
     layout->addSpacing(24);
 
     // Actions: one text button.
@@ -244,6 +211,77 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
 }
 
 ProgramDialog::~ProgramDialog() = default;
+
+DialogLanguageButton *ProgramDialog::langButton(const QString &name, Language language)
+{
+    auto *button = new DialogLanguageButton(name, language, this);
+    connect(button, &QAbstractButton::clicked, this, [this, language] {
+        // Only a different language switches; the page then switches the dialog too.
+        if (_page && _page->language() != language)
+            _page->setLanguage(language);
+    });
+    return button;
+}
+
+QWidget *ProgramDialog::_programDropdownField()
+{
+    // The caption, 8 of space, the dropdown in an outlined box, the error line.
+    auto *field = new QWidget(this);
+    field->setObjectName(QStringLiteral("programField"));
+    auto *column = new QVBoxLayout(field);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    _caption = new QLabel(field);
+    _caption->setObjectName(QStringLiteral("programFieldCaption"));
+    column->addWidget(_caption);
+    column->addSpacing(8);
+
+    _fieldBox = new QWidget(field);
+    _fieldBox->setObjectName(QStringLiteral("programFieldBox"));
+    _fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid #D0D0D0; border-radius: 4px; background: transparent; }"));
+    _fieldBox->setAttribute(Qt::WA_StyledBackground, true);
+    auto *boxLayout = new QHBoxLayout(_fieldBox);
+    boxLayout->setContentsMargins(12, 4, 12, 4);
+    _dropdown = new ProgramComboBox(_fieldBox);
+    boxLayout->addWidget(_dropdown);
+    column->addWidget(_fieldBox, 0, Qt::AlignLeft);
+    _caption->setBuddy(_dropdown);
+    connect(_dropdown, &QComboBox::activated, this, &ProgramDialog::onProgramPicked);
+
+    _errorLine = new QLabel(field);
+    _errorLine->setObjectName(QStringLiteral("programFieldError"));
+    QFont errorFont = _errorLine->font();
+    errorFont.setPixelSize(12);
+    _errorLine->setFont(errorFont);
+    QPalette errorPalette = _errorLine->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor::fromRgba(errorColor));
+    _errorLine->setPalette(errorPalette);
+    _errorLine->setContentsMargins(0, 6, 0, 0);
+    _errorLine->hide();
+    column->addWidget(_errorLine);
+    return field;
+}
+
+QList<ProgramOption> ProgramDialog::_programOptions() const
+{
+    return programOptions(_page ? _page->language() : Language::en);
+}
+
+void ProgramDialog::_programItems()
+{
+    // One entry per row, in table order: it carries the value and shows the
+    // label; the closed field shows the short label where a row has one.
+    const int current = _dropdown->currentIndex();
+    const QSignalBlocker blocker(_dropdown);
+    _dropdown->clear();
+    for (const ProgramOption &option : _programOptions()) {
+        _dropdown->addItem(option.label, option.value);
+        if (option.shortLabel)
+            _dropdown->setItemData(_dropdown->count() - 1, *option.shortLabel, shortLabelRole);
+    }
+    _dropdown->setCurrentIndex(current);
+}
 
 void ProgramDialog::open()
 {
@@ -287,19 +325,11 @@ void ProgramDialog::retranslate()
     _dropdown->setAccessibleName(_caption->text());
 
     // The rows again in the new language; the selection stays.
-    const int current = _dropdown->currentIndex();
-    const QSignalBlocker blocker(_dropdown);
-    _dropdown->clear();
-    for (const ProgramOption &option : programOptions(language)) {
-        _dropdown->addItem(option.label, option.value);
-        if (option.shortLabel)
-            _dropdown->setItemData(_dropdown->count() - 1, *option.shortLabel, shortLabelRole);
-    }
+    _programItems();
     _dropdown->setPlaceholderText(_page->tr(QStringLiteral("Select a program"),
                                             QStringLiteral("Selecciona un programa"),
                                             QStringLiteral("Selecione um programa"),
                                             QStringLiteral("Sélectionnez un programme")));
-    _dropdown->setCurrentIndex(current);
 
     _saveButton->setText(_isSaving ? _page->tr(QStringLiteral("Saving..."),
                                                QStringLiteral("Guardando..."),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/program_option.h"
 #include "language.h"
 
 #include <QCoro/QCoroTask>
@@ -52,6 +53,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    DialogLanguageButton *langButton(const QString &name, Language language);
+    QWidget *_programDropdownField();
+    QList<ProgramOption> _programOptions() const;
+    void _programItems();
     void retranslate();
     void updateWidth();
     void onProgramPicked(int index);

@@ -93,9 +93,7 @@ void SolvaneHomePage::buildFrame()
                                                              {QStringLiteral("Português"), Language::pt},
                                                              {QStringLiteral("Français"), Language::fr}}};
     for (const auto &[name, language] : names) {
-        auto *chip = new LanguageChip(name, language, selectorRow);
-        chip->setObjectName(QStringLiteral("langChip_") + languageText(language).mid(9));
-        connect(chip, &QAbstractButton::clicked, this, [this, lang = language] { setLanguage(lang); });
+        LanguageChip *chip = _langChip(name, language);
         chips->addWidget(chip);
         _langChips.append(chip);
     }
@@ -141,6 +139,15 @@ void SolvaneHomePage::buildFrame()
         });
     });
     _frameProbe->raise();
+}
+
+LanguageChip *SolvaneHomePage::_langChip(const QString &name, Language language)
+{
+    auto *chip = new LanguageChip(name, language);
+    chip->setObjectName(QStringLiteral("langChip_") + languageText(language).mid(9));
+    // No comparison with the current language: a tap always switches (and redraws).
+    connect(chip, &QAbstractButton::clicked, this, [this, language] { setLanguage(language); });
+    return chip;
 }
 
 void SolvaneHomePage::resizeEvent(QResizeEvent *event)

@@ -131,6 +131,7 @@ private:
 
     void start();
     void buildFrame();
+    LanguageChip *_langChip(const QString &name, Language language);
     // The contents of blocks 2 to 8 (solvane_home_page_sections.cpp).
     void buildSections();
     void retranslateSections();
