@@ -143,15 +143,7 @@ void animateScroll(ScrollController &controller, QWidget *viewport, const std::f
 
 ResultRow timeRow(const QString &id, const QString &measure, const Samples &ours, const Samples &floor, const QString &floorName)
 {
-    ResultRow row;
-    row.id = id;
-    row.measure = measure;
-    row.unit = QStringLiteral("ms");
-    row.ours = ours.median();
-    row.baseline = floor.median();
-    row.baselineName = floorName;
-    row.details = {{QStringLiteral("solvane"), ours.summary()}, {QStringLiteral("floor"), floor.summary()}};
-    return row;
+    return ResultRow::medians(id, measure, QStringLiteral("ms"), ours, floor, floorName, QStringLiteral("floor"));
 }
 
 } // namespace

@@ -64,15 +64,7 @@ void rewrite(const QString &path, const QJsonObject &document)
 
 ResultRow row(const QString &id, const QString &measure, const Samples &ours, const Samples &baseline, const QString &baselineName)
 {
-    ResultRow result;
-    result.id = id;
-    result.measure = measure;
-    result.unit = QStringLiteral("ms");
-    result.ours = ours.median();
-    result.baseline = baseline.median();
-    result.baselineName = baselineName;
-    result.details = {{QStringLiteral("solvane"), ours.summary()}, {QStringLiteral("baseline"), baseline.summary()}};
-    return result;
+    return ResultRow::medians(id, measure, QStringLiteral("ms"), ours, baseline, baselineName, QStringLiteral("baseline"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "results_table.h"
 
+#include "samples.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -9,6 +11,21 @@ std::optional<double> ResultRow::ratio() const
     if (!baseline || *baseline <= 0)
         return std::nullopt;
     return ours / *baseline;
+}
+
+ResultRow ResultRow::medians(const QString &id, const QString &measure, const QString &unit,
+                             const Samples &ours, const Samples &baseline,
+                             const QString &baselineName, const QString &baselineKey)
+{
+    ResultRow row;
+    row.id = id;
+    row.measure = measure;
+    row.unit = unit;
+    row.ours = ours.median();
+    row.baseline = baseline.median();
+    row.baselineName = baselineName;
+    row.details = {{QStringLiteral("solvane"), ours.summary()}, {baselineKey, baseline.summary()}};
+    return row;
 }
 
 QString ResultsTable::number(double value)

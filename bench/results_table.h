@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class Samples;
+
 // One line of the report: Solvane's figure beside its baseline, and the goal
 // it is held to when it has one.
 struct ResultRow {
@@ -21,6 +23,12 @@ struct ResultRow {
     QJsonObject details;     // sample summaries and anything else worth keeping
 
     std::optional<double> ratio() const;
+
+    // The medians of two sample sets side by side, their summaries kept in the
+    // details under "solvane" and `baselineKey`.
+    static ResultRow medians(const QString &id, const QString &measure, const QString &unit,
+                             const Samples &ours, const Samples &baseline,
+                             const QString &baselineName, const QString &baselineKey);
 };
 
 // The rows of one run, printed as a Markdown table and written as JSON.

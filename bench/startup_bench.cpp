@@ -27,18 +27,13 @@ const QByteArray registeredUser = QByteArrayLiteral(R"({"hasSeenForm": true, "us
 
 ResultRow ratioRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &floor, double limit)
 {
-    ResultRow row;
-    row.id = id;
-    row.measure = measure;
-    row.unit = unit;
-    row.ours = ours.median();
-    row.baseline = floor.median();
-    row.baselineName = QStringLiteral("floor probe: QApplication and one QLabel window of the same size");
+    ResultRow row = ResultRow::medians(id, measure, unit, ours, floor,
+                                       QStringLiteral("floor probe: QApplication and one QLabel window of the same size"),
+                                       QStringLiteral("floor"));
     row.goal = QStringLiteral("≤ %1 × floor").arg(limit);
     const double ratio = *row.ratio();
     row.met = ratio <= limit;
     row.judged = QString::number(ratio, 'f', 2) + QStringLiteral(" ×");
-    row.details = {{QStringLiteral("solvane"), ours.summary()}, {QStringLiteral("floor"), floor.summary()}};
     return row;
 }
 

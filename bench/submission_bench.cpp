@@ -114,20 +114,14 @@ private:
 
 ResultRow differenceRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &bare, double limit)
 {
-    ResultRow row;
-    row.id = id;
-    row.measure = measure;
-    row.unit = unit;
-    row.ours = ours.median();
-    row.baseline = bare.median();
-    row.baselineName = QStringLiteral("bare round trip of the same request, plain QNetworkAccessManager");
+    ResultRow row = ResultRow::medians(id, measure, unit, ours, bare,
+                                       QStringLiteral("bare round trip of the same request, plain QNetworkAccessManager"),
+                                       QStringLiteral("bare"));
     const double overhead = row.ours - *row.baseline;
     row.goal = QStringLiteral("overhead < %1 %2").arg(limit).arg(unit);
     row.met = overhead < limit;
     row.judged = QStringLiteral("+") + ResultsTable::withUnit(overhead, unit);
-    row.details = {{QStringLiteral("solvane"), ours.summary()},
-                   {QStringLiteral("bare"), bare.summary()},
-                   {QStringLiteral("overhead"), overhead}};
+    row.details.insert(QStringLiteral("overhead"), overhead);
     return row;
 }
 
