@@ -1,0 +1,73 @@
+# What solvane.exe needs beside it on Windows: the Qt DLLs and plugins, the
+# compiler's runtime, QCoro (packaging/CMakeLists.txt), Qt's own translations
+# and a qt.conf that points Qt at them. `cmake --install` (and so CPack's
+# installer) puts them next to solvane.exe in bin/. Verified with the MinGW
+# cross build (scripts/windows); the MSVC branch is written, not verified.
+
+set(_solvane_bin "${CMAKE_INSTALL_BINDIR}")
+
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
+        RUNTIME DESTINATION "${_solvane_bin}")
+
+# Plugins, each in the folder Qt looks for beside the executable.
+set(_solvane_plugins
+    platforms QWindowsIntegrationPlugin
+    styles QWindowsVistaStylePlugin
+    tls QSchannelBackendPlugin
+    tls QTlsBackendCertOnlyPlugin
+    imageformats QGifPlugin
+    imageformats QICOPlugin
+    imageformats QJpegPlugin
+)
+while(_solvane_plugins)
+    list(POP_FRONT _solvane_plugins _folder _plugin)
+    if(NOT TARGET Qt6::${_plugin})
+        message(FATAL_ERROR "The Qt for Windows in use has no plugin ${_plugin}")
+    endif()
+    install(FILES "$<TARGET_FILE:Qt6::${_plugin}>" DESTINATION "${_solvane_bin}/${_folder}")
+endwhile()
+
+# The compiler's runtime. MinGW: the C++ library, GCC's support library and
+# the posix threads library, found through the compiler.
+if(MINGW)
+    set(SOLVANE_MINGW_RUNTIME_DLLS "" CACHE STRING "MinGW runtime DLLs deployed beside solvane.exe (found from the compiler when empty)")
+    if(SOLVANE_MINGW_RUNTIME_DLLS)
+        set(_solvane_runtime ${SOLVANE_MINGW_RUNTIME_DLLS})
+    else()
+        set(_solvane_runtime)
+        foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
+                            OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            if(NOT IS_ABSOLUTE "${_path}" OR NOT EXISTS "${_path}")
+                message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${_dll} is")
+            endif()
+            get_filename_component(_path "${_path}" REALPATH)
+            list(APPEND _solvane_runtime "${_path}")
+        endforeach()
+    endif()
+    install(FILES ${_solvane_runtime} DESTINATION "${_solvane_bin}")
+elseif(MSVC)
+    # The Visual C++ runtime DLLs, app-local.
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION "${_solvane_bin}")
+    include(InstallRequiredSystemLibraries)
+endif()
+
+# Qt's translations are platform-neutral .qm files: Debian's (qt6-translations-l10n)
+# serve the Windows build as well.
+if(CMAKE_CROSSCOMPILING)
+    set(_solvane_qm_default "/usr/share/qt6/translations")
+else()
+    set(_solvane_qm_default "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
+endif()
+set(SOLVANE_QT_TRANSLATIONS_DIR "${_solvane_qm_default}" CACHE PATH "Folder with Qt's qtbase_*.qm files")
+set(_solvane_qm)
+foreach(_language es fr pt_BR)
+    set(_qm "${SOLVANE_QT_TRANSLATIONS_DIR}/qtbase_${_language}.qm")
+    if(NOT EXISTS "${_qm}")
+        message(FATAL_ERROR "${_qm} is missing (Debian: qt6-translations-l10n)")
+    endif()
+    list(APPEND _solvane_qm "${_qm}")
+endforeach()
+install(FILES ${_solvane_qm} DESTINATION "${_solvane_bin}/translations")
+
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/qt.conf" DESTINATION "${_solvane_bin}")
