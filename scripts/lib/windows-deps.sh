@@ -1,0 +1,246 @@
+# Qt and QCoro cross-built for Windows (MinGW-w64), once per machine, into a
+# cache outside the repository. Sourced by scripts/windows.
+#
+# The sources are Debian's source packages of the very versions the Linux
+# build uses (qt6-base, qcoro), fetched with apt through a private apt
+# configuration that holds only a deb-src entry, so the system's own apt
+# configuration is never changed.
+#
+# Each prefix in the cache is named by its version and a key of everything
+# below that changes the result (configure options, toolchain file, compiler).
+# A prefix is complete once its stamp file (.complete) exists; the stamp is
+# written last, so an interrupted build is resumed by the next run.
+
+windows_qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    # Only the modules Solvane uses: Core, Gui, Widgets, Network, Test.
+    -DFEATURE_sql=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_dynamicgl=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_direct2d=OFF
+    # Debian's tarball has no src/3rdparty/wintab.
+    -DFEATURE_tabletevent=OFF
+    # TLS through Windows' own Schannel, no OpenSSL.
+    -DFEATURE_openssl=OFF
+    -DFEATURE_schannel=ON
+    # Third-party libraries from Qt's own tree.
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_doubleconversion=OFF
+    # The offscreen platform (the tests) draws text with FreeType.
+    -DFEATURE_freetype=ON
+    -DFEATURE_zstd=OFF
+    -DFEATURE_icu=OFF
+    -DFEATURE_gssapi=OFF
+)
+
+windows_qcoro_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DUSE_QT_VERSION=6
+    -DBUILD_TESTING=OFF
+    -DQCORO_BUILD_EXAMPLES=OFF
+    -DQCORO_WITH_QTDBUS=OFF
+    -DQCORO_WITH_QML=OFF
+    -DQCORO_WITH_QTQUICK=OFF
+    -DQCORO_WITH_QTWEBSOCKETS=OFF
+    -DQCORO_WITH_QTTEST=OFF
+)
+
+windows_toolchain="$PWD/cmake/toolchains/windows-mingw-x86_64.cmake"
+
+# Where the caches live: a fixed directory of the machine, so that every
+# clone and every CI run on it shares one build of Qt.
+windows_cache_root() {
+    if [ -n "${SOLVANE_WINDOWS_CACHE:-}" ]; then
+        echo "$SOLVANE_WINDOWS_CACHE"
+    elif [ "$(id -u)" -eq 0 ]; then
+        echo /var/cache/solvane-windows
+    else
+        echo "${XDG_CACHE_HOME:-$HOME/.cache}/solvane-windows"
+    fi
+}
+
+# The source package versions match the host's Qt and QCoro: Qt's
+# cross build runs the host's moc, rcc and uic, which must be the same version.
+windows_host_version() {
+    dpkg-query -W -f='${Version}' "$1"
+}
+
+windows_qt_key() {
+    {
+        printf '%s\n' "${windows_qt_options[@]}"
+        echo --
+        grep -v '^[[:space:]]*#' "$windows_toolchain"
+        echo --
+        x86_64-w64-mingw32-g++-posix --version | head -n 1
+    } | sha256sum | cut -c1-12
+}
+
+windows_qcoro_key() {
+    {
+        echo "$1"
+        printf '%s\n' "${windows_qcoro_options[@]}"
+    } | sha256sum | cut -c1-12
+}
+
+# A private apt configuration with deb-src entries only: this release first,
+# then the next one, whose QCoro is used when this release's source archive
+# cannot be fetched (apt checks every file against the signed index either way).
+windows_apt_source() {
+    local root="$1"
+    local dir="$root/apt"
+    local codename
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    mkdir -p "$dir/sources" "$dir/lists/partial"
+    cat > "$dir/sources/debian-src.sources" <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    if [ "$codename" = bookworm ]; then
+        cat > "$dir/sources/debian-next-src.sources" <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: trixie
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    fi
+    windows_apt_args=(
+        -o Dir::Etc::SourceList=/dev/null
+        -o "Dir::Etc::SourceParts=$dir/sources"
+        -o "Dir::State::Lists=$dir/lists"
+    )
+    if [ ! -e "$dir/lists/.updated" ] || [ -n "$(find "$dir/lists/.updated" -mtime +1)" ] \
+        || [ "$dir/sources" -nt "$dir/lists/.updated" ]; then
+        apt-get "${windows_apt_args[@]}" update -qq
+        touch "$dir/lists/.updated"
+    fi
+}
+
+# Fetches the upstream tarball of a source package into <root>/src (once)
+# and unpacks it. Tries <package>=<version> first, then the newest version the
+# private apt sources know. Sets windows_source_dir and windows_source_version.
+windows_fetch_source() {
+    local root="$1" package="$2" version="$3"
+    local srcdir="$root/src"
+    mkdir -p "$srcdir"
+    local candidate tarball=""
+    for candidate in "$version" ""; do
+        if [ -z "$candidate" ]; then
+            candidate=$(apt-cache "${windows_apt_args[@]}" showsrc "$package" \
+                | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+            [ "$candidate" != "$version" ] || break
+            echo "== windows: ${package} ${version}: its source archive could not be fetched; using ${candidate}" >&2
+        fi
+        local upstream="${candidate#*:}"
+        upstream="${upstream%-*}"
+        tarball=$(ls "$srcdir/${package}_${upstream}.orig.tar."* 2>/dev/null | head -n 1 || true)
+        if [ -z "$tarball" ]; then
+            (cd "$srcdir" && apt-get "${windows_apt_args[@]}" source --download-only --tar-only -qq \
+                "$package=$candidate") >&2 || true
+            tarball=$(ls "$srcdir/${package}_${upstream}.orig.tar."* 2>/dev/null | head -n 1 || true)
+        fi
+        if [ -n "$tarball" ]; then
+            windows_source_version="$upstream"
+            break
+        fi
+    done
+    if [ -z "$tarball" ]; then
+        echo "windows: could not fetch the source package ${package}" >&2
+        return 1
+    fi
+    windows_source_dir="$root/work/$package-$windows_source_version"
+    if [ ! -e "$windows_source_dir/.unpacked" ]; then
+        rm -rf "$windows_source_dir"
+        mkdir -p "$windows_source_dir"
+        tar -xf "$tarball" -C "$windows_source_dir" --strip-components=1
+        touch "$windows_source_dir/.unpacked"
+    fi
+}
+
+# Sets windows_qt_prefix and windows_qcoro_prefix to complete prefixes,
+# building what is missing:
+#   <cache>/qt-<version>-<key>/             Qt (key: its options, toolchain, compiler)
+#   <cache>/qcoro-<version>-<key>/          QCoro (key: the Qt key and its options)
+windows_ensure_dependencies() {
+    local root
+    root=$(windows_cache_root)
+    mkdir -p "$root"
+    local qt_version qt_key
+    qt_version=$(windows_host_version qt6-base-dev)
+    qt_version="${qt_version%%+*}"
+    qt_key=$(windows_qt_key)
+    windows_qt_prefix="$root/qt-$qt_version-$qt_key"
+    local qcoro_key
+    qcoro_key=$(windows_qcoro_key "$qt_key")
+    windows_qcoro_prefix=$(ls -d "$root"/qcoro-*-"$qcoro_key" 2>/dev/null | head -n 1 || true)
+    if [ -e "$windows_qt_prefix/.complete" ] && [ -n "$windows_qcoro_prefix" ] \
+        && [ -e "$windows_qcoro_prefix/.complete" ]; then
+        echo "== windows: Qt and QCoro for Windows from the cache: $windows_qt_prefix, $windows_qcoro_prefix"
+        return 0
+    fi
+
+    # One build at a time per machine (a developer's run and CI's).
+    exec 9> "$root/.lock"
+    flock 9
+    windows_apt_source "$root"
+    local jobs="${SOLVANE_WINDOWS_JOBS:-$(nproc)}"
+
+    if [ ! -e "$windows_qt_prefix/.complete" ]; then
+        echo "== windows: building Qt $qt_version for Windows into $windows_qt_prefix"
+        echo "   (once per machine; about an hour on two cores)"
+        windows_fetch_source "$root" qt6-base "$(windows_host_version qt6-base-dev)"
+        local qtbuild="$root/build/qtbase-$qt_key"
+        local started=$SECONDS
+        cmake -S "$windows_source_dir" -B "$qtbuild" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+            -DCMAKE_INSTALL_PREFIX="$windows_qt_prefix" \
+            "${windows_qt_options[@]}" > "$root/qtbase-$qt_key-configure.log" 2>&1 \
+            || { tail -n 40 "$root/qtbase-$qt_key-configure.log"; return 1; }
+        cmake --build "$qtbuild" --parallel "$jobs" > "$root/qtbase-$qt_key-build.log" 2>&1 \
+            || { tail -n 60 "$root/qtbase-$qt_key-build.log"; return 1; }
+        cmake --install "$qtbuild" --prefix "$windows_qt_prefix" > /dev/null
+        touch "$windows_qt_prefix/.complete"
+        echo "== windows: Qt built in $(( (SECONDS - started) / 60 )) min"
+    fi
+
+    if [ -z "$windows_qcoro_prefix" ] || [ ! -e "$windows_qcoro_prefix/.complete" ]; then
+        windows_fetch_source "$root" qcoro "$(windows_host_version qcoro-qt6-dev)"
+        windows_qcoro_prefix="$root/qcoro-$windows_source_version-$qcoro_key"
+        echo "== windows: building QCoro $windows_source_version for Windows into $windows_qcoro_prefix"
+        local qcorobuild="$root/build/qcoro-$windows_source_version-$qcoro_key"
+        cmake -S "$windows_source_dir" -B "$qcorobuild" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+            -DCMAKE_FIND_ROOT_PATH="$windows_qt_prefix" \
+            -DCMAKE_PREFIX_PATH="$windows_qt_prefix" \
+            -DQT_HOST_PATH=/usr \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DCMAKE_INSTALL_PREFIX="$windows_qcoro_prefix" \
+            "${windows_qcoro_options[@]}" > "$root/qcoro-$qcoro_key-configure.log" 2>&1 \
+            || { tail -n 40 "$root/qcoro-$qcoro_key-configure.log"; return 1; }
+        cmake --build "$qcorobuild" --parallel "$jobs" > "$root/qcoro-$qcoro_key-build.log" 2>&1 \
+            || { tail -n 60 "$root/qcoro-$qcoro_key-build.log"; return 1; }
+        cmake --install "$qcorobuild" --prefix "$windows_qcoro_prefix" > /dev/null
+        touch "$windows_qcoro_prefix/.complete"
+    fi
+    exec 9>&-
+}
