@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -52,8 +53,8 @@ QString describeType(const QJsonValue &value)
 } // namespace
 
 PreferenceStore::PreferenceStore(QString filePath, QJsonObject values)
-    : _filePath(std::move(filePath))
-    , _values(std::move(values))
+    : m_filePath(std::move(filePath))
+    , m_values(std::move(values))
 {
 }
 
@@ -91,16 +92,26 @@ QString PreferenceStore::defaultFilePath()
 
 std::shared_ptr<PreferenceStore> PreferenceStore::openFile(const QString &filePath)
 {
+    return std::shared_ptr<PreferenceStore>(new PreferenceStore(filePath, readObject(filePath)));
+}
+
+QJsonObject PreferenceStore::readObject(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    // Opening a FIFO (or a device) would block until someone writes to it,
+    // before the first frame and deaf to a close or a termination signal.
+    if (!info.isFile())
+        throw StoreError(QStringLiteral("cannot read %1: not a regular file").arg(filePath));
     QFile file(filePath);
-    if (!file.exists())
-        return std::shared_ptr<PreferenceStore>(new PreferenceStore(filePath, {}));
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw StoreError(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
     if (content.trimmed().isEmpty())
-        return std::shared_ptr<PreferenceStore>(new PreferenceStore(filePath, {}));
+        return {};
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
@@ -108,12 +119,12 @@ std::shared_ptr<PreferenceStore> PreferenceStore::openFile(const QString &filePa
         throw StoreError(QStringLiteral("cannot parse %1: %2").arg(filePath, parseError.errorString()));
     if (!document.isObject())
         throw StoreError(QStringLiteral("cannot parse %1: the top level is not an object").arg(filePath));
-    return std::shared_ptr<PreferenceStore>(new PreferenceStore(filePath, document.object()));
+    return document.object();
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
-    const QJsonValue value = _values.value(key);
+    const QJsonValue value = m_values.value(key);
     if (value.isUndefined())
         return std::nullopt;
     if (!value.isString())
@@ -123,7 +134,7 @@ std::optional<QString> PreferenceStore::getString(const QString &key) const
 
 std::optional<bool> PreferenceStore::getBool(const QString &key) const
 {
-    const QJsonValue value = _values.value(key);
+    const QJsonValue value = m_values.value(key);
     if (value.isUndefined())
         return std::nullopt;
     if (!value.isBool())
@@ -133,7 +144,7 @@ std::optional<bool> PreferenceStore::getBool(const QString &key) const
 
 std::optional<QStringList> PreferenceStore::getStringList(const QString &key) const
 {
-    const QJsonValue value = _values.value(key);
+    const QJsonValue value = m_values.value(key);
     if (value.isUndefined())
         return std::nullopt;
     if (!value.isArray())
@@ -151,15 +162,13 @@ std::optional<QStringList> PreferenceStore::getStringList(const QString &key) co
 
 QCoro::Task<bool> PreferenceStore::setString(const QString &key, const QString &value)
 {
-    _values.insert(key, value);
-    persist();
+    change([key, value](QJsonObject &values) { values.insert(key, value); });
     co_return true;
 }
 
 QCoro::Task<bool> PreferenceStore::setBool(const QString &key, bool value)
 {
-    _values.insert(key, value);
-    persist();
+    change([key, value](QJsonObject &values) { values.insert(key, value); });
     co_return true;
 }
 
@@ -177,36 +186,83 @@ QCoro::Task<bool> PreferenceStore::remove(const QString &key)
 
 void PreferenceStore::writeStringList(const QString &key, const QStringList &value)
 {
-    _values.insert(key, QJsonArray::fromStringList(value));
-    persist();
+    const QJsonArray array = QJsonArray::fromStringList(value);
+    change([key, array](QJsonObject &values) { values.insert(key, array); });
 }
 
-void PreferenceStore::writeStringLists(const QList<std::pair<QString, QStringList>> &values)
+void PreferenceStore::writeStringLists(const QList<std::pair<QString, QStringList>> &lists)
 {
-    for (const auto &[key, list] : values) {
-        if (list.isEmpty())
-            _values.remove(key);
-        else
-            _values.insert(key, QJsonArray::fromStringList(list));
-    }
-    persist();
+    change([lists](QJsonObject &values) {
+        for (const auto &[key, list] : lists) {
+            if (list.isEmpty())
+                values.remove(key);
+            else
+                values.insert(key, QJsonArray::fromStringList(list));
+        }
+    });
 }
 
 void PreferenceStore::removeKey(const QString &key)
 {
-    _values.remove(key);
-    persist();
+    change([key](QJsonObject &values) { values.remove(key); });
 }
 
-void PreferenceStore::persist() const
+void PreferenceStore::change(const Edit &edit)
 {
-    const QFileInfo info(_filePath);
+    QList<Edit> edits = m_unsaved;
+    edits.append(edit);
+    try {
+        apply(std::move(edits));
+    } catch (const StoreError &) {
+        // Kept, and visible to reads, until a later write gets it to the disk.
+        m_unsaved.append(edit);
+        edit(m_values);
+        throw;
+    }
+}
+
+void PreferenceStore::writeUnsavedChanges()
+{
+    if (!m_unsaved.isEmpty())
+        apply(m_unsaved);
+}
+
+void PreferenceStore::apply(QList<Edit> edits)
+{
+    const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
         throw StoreError(QStringLiteral("cannot create %1").arg(info.absolutePath()));
-    QSaveFile file(_filePath);
+
+    // Every process of the user edits the file under this lock, so none of
+    // them replaces the file with a version that misses another's edit.
+    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    // A lock held by a process that died is taken over at once (Qt checks the
+    // process); only a live holder is waited for.
+    lock.setStaleLockTime(std::chrono::milliseconds::zero());
+    if (!lock.tryLock(lockWait))
+        throw StoreError(QStringLiteral("cannot lock %1 (error %2)").arg(m_filePath).arg(int(lock.error())));
+
+    QJsonObject values = readObject(m_filePath);
+    for (const Edit &edit : edits)
+        edit(values);
+
+    QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(_filePath, file.errorString()));
-    file.write(QJsonDocument(_values).toJson(QJsonDocument::Indented));
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()));
+    // QSaveFile::commit() does not look at its own final flush: on a full disk
+    // it would rename a short or empty file over the good one. Every count and
+    // the flush are checked here, and nothing is committed after a failure.
+    const QByteArray content = QJsonDocument(values).toJson(QJsonDocument::Indented);
+    const qint64 written = file.write(content);
+    if (written != content.size() || !file.flush()) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                    : QStringLiteral("only part of the file could be written");
+        file.cancelWriting();
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, reason));
+    }
     if (!file.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(_filePath, file.errorString()));
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()));
+
+    m_values = std::move(values);
+    m_unsaved.clear();
 }
