@@ -3,6 +3,7 @@
 #include "launcher_spy.h"
 #include "temp_preferences.h"
 
+#include "platform/url_launcher.h"
 #include "services/notification_link_store.h"
 #include "services/push_notification_service.h"
 #include "store/preference_store.h"
@@ -70,6 +71,10 @@ private Q_SLOTS:
     void openHandsTheTrimmedLinkToTheLauncher_data();
     void openHandsTheTrimmedLinkToTheLauncher();
     void launcherErrorReachesTheCaller();
+    void onlyAbsoluteWebLinksAreOpened_data();
+    void onlyAbsoluteWebLinksAreOpened();
+    void launcherOpensNothingButWebUrls_data();
+    void launcherOpensNothingButWebUrls();
     void clearEmptiesTheObservableBeforeTheRemoval();
     void clearKeepsNoneWhenTheRemovalFails_data();
     void clearKeepsNoneWhenTheRemovalFails();
@@ -269,6 +274,126 @@ void NotificationLinkTest::launcherErrorReachesTheCaller()
 
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, finishTask(PushNotificationService::openLastNotificationUrl()));
     QCOMPARE(launcher.opened(), QStringList{"https://example.org/update"});
+}
+
+void NotificationLinkTest::onlyAbsoluteWebLinksAreOpened_data()
+{
+    // opened: what the launcher receives (QUrl::toString()) and, for the
+    // accepted links, its encoded form; both empty for a refused link.
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QByteArray>("encoded");
+    const auto accepted = [](const char *name, const QString &link, const QString &opened, const QByteArray &encoded) {
+        QTest::newRow(name) << link << opened << encoded;
+    };
+    const auto refused = [](const char *name, const QString &link) { QTest::newRow(name) << link << QString() << QByteArray(); };
+
+    accepted("http", "http://example.org/update", "http://example.org/update", "http://example.org/update");
+    accepted("https, port, query, fragment", "https://example.org:8443/news?id=7#top", "https://example.org:8443/news?id=7#top",
+             "https://example.org:8443/news?id=7#top");
+    accepted("scheme and host in capitals", "HTTPS://Example.ORG/News", "https://example.org/News", "https://example.org/News");
+    accepted("letters beyond ASCII", QString::fromUtf8("https://example.org/mise-à-jour"), QString::fromUtf8("https://example.org/mise-à-jour"),
+             "https://example.org/mise-%C3%A0-jour");
+    accepted("IPv6 host", "http://[::1]/update", "http://[::1]/update", "http://[::1]/update");
+    accepted("escaped space shown as a space, escaped new line kept", "https://example.org/a%0Ab?q=%20x", "https://example.org/a%0Ab?q= x",
+             "https://example.org/a%0Ab?q=%20x");
+
+    refused("javascript", "javascript:alert(1)");
+    refused("file", "file:///home/user/x.desktop");
+    refused("smb", "smb://host/share/payload");
+    refused("ftp", "ftp://example.org/update");
+    refused("mailto", "mailto:team@example.org");
+    refused("data", "data:text/html,<script>alert(1)</script>");
+    refused("command-line option", "--remote-debugging-port=9222");
+    refused("dash before the scheme", "-https://example.org/");
+    refused("no scheme", "//example.org/update");
+    refused("relative path", "update/news.html");
+    refused("absolute path", "/home/user/x.desktop");
+    refused("no host, one slash", "https:/update");
+    refused("no host, three slashes", "https:///update");
+    refused("no host, no slashes", "http:example.org");
+    refused("host hidden behind user info", "https://www.velmora.org@evil.example/");
+    refused("user and password", "https://user:secret@example.org/");
+    refused("empty user info", "https://@example.org/");
+    refused("right-to-left override", QStringLiteral("https://example.org/\u202Egpj.exe"));
+    refused("escaped right-to-left override", "https://example.org/%E2%80%AEgpj.exe");
+    refused("escaped left-to-right isolate in the query", "https://example.org/?q=%E2%81%A6x");
+    refused("zero width space in the host", QStringLiteral("https://exa\u200Bmple.org/"));
+    refused("no-break space", QStringLiteral("https://example.org/a\u00A0b"));
+    refused("escaped no-break space", "https://example.org/a%C2%A0b");
+    refused("new line inside", "https://example.org/a\nb");
+    refused("line separator", QStringLiteral("https://example.org/a\u2028b"));
+    refused("bell", QStringLiteral("https://example.org/a\u0007b"));
+    refused("lone surrogate", QStringLiteral("https://example.org/a") + QChar(0xD800) + QStringLiteral("b"));
+    // Every bidirectional control, wherever it stands.
+    for (const char16_t control : {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066', u'\u2067', u'\u2068', u'\u2069',
+                                   u'\u200E', u'\u200F', u'\u061C'}) {
+        const QString code = QStringLiteral("U+%1").arg(int(control), 4, 16, QLatin1Char('0')).toUpper();
+        QTest::addRow("%s in the path", qPrintable(code)) << QStringLiteral("https://example.org/a") + QChar(control) + QStringLiteral("b")
+                                                          << QString() << QByteArray();
+        QTest::addRow("%s in the fragment", qPrintable(code)) << QStringLiteral("https://example.org/a#") + QChar(control) << QString()
+                                                              << QByteArray();
+        QTest::addRow("%s first", qPrintable(code)) << QChar(control) + QStringLiteral("https://example.org/") << QString() << QByteArray();
+    }
+}
+
+void NotificationLinkTest::onlyAbsoluteWebLinksAreOpened()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    QFETCH(QByteArray, encoded);
+    const QStringList expected = opened.isEmpty() ? QStringList() : QStringList{opened};
+    // A refused link must give false, not the launcher's error.
+    LauncherSpy launcher(opened.isEmpty() ? LauncherSpy::Answer::fails : LauncherSpy::Answer::opened);
+
+    bool result = !opened.isEmpty();
+    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(PushNotificationService::_openUrl(link)));
+    QCOMPARE(result, !opened.isEmpty());
+    QCOMPARE(launcher.opened(), expected);
+    if (!opened.isEmpty())
+        QCOMPARE(launcher.openedUrls().constFirst().toEncoded(), encoded);
+
+    // The same through the stored link, with white space around it.
+    NotificationLinkStore::lastNotificationUrl()->setValue(QStringLiteral(" \t") + link + QStringLiteral("\n"));
+    result = !opened.isEmpty();
+    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(PushNotificationService::openLastNotificationUrl()));
+    QCOMPARE(result, !opened.isEmpty());
+    QCOMPARE(launcher.opened(), expected + expected);
+}
+
+void NotificationLinkTest::launcherOpensNothingButWebUrls_data()
+{
+    // URLs handed to the launcher directly, as the page's other links are.
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("opened"); // empty: refused
+    QUrl noHost;
+    noHost.setScheme(QStringLiteral("https"));
+    noHost.setPath(QStringLiteral("/update"));
+    QUrl userInfo(QStringLiteral("https://example.org/"));
+    userInfo.setUserName(QStringLiteral("www.velmora.org"));
+    QTest::newRow("site page") << QUrl(QStringLiteral("https://www.velmora.org/donation/")) << "https://www.velmora.org/donation/";
+    QTest::newRow("http") << QUrl(QStringLiteral("http://example.org/a")) << "http://example.org/a";
+    QTest::newRow("local file") << QUrl::fromLocalFile(QStringLiteral("/tmp/x.desktop")) << QString();
+    QTest::newRow("javascript") << QUrl(QStringLiteral("javascript:alert(1)")) << QString();
+    QTest::newRow("smb") << QUrl(QStringLiteral("smb://host/share/payload")) << QString();
+    QTest::newRow("command-line option") << QUrl(QStringLiteral("--remote-debugging-port=9222")) << QString();
+    QTest::newRow("empty") << QUrl() << QString();
+    QTest::newRow("invalid") << QUrl(QStringLiteral("https://example.org/%zz"), QUrl::StrictMode) << QString();
+    QTest::newRow("https without host") << noHost << QString();
+    QTest::newRow("user info") << userInfo << QString();
+    QTest::newRow("escaped right-to-left override") << QUrl(QStringLiteral("https://example.org/%E2%80%AEgpj.exe")) << QString();
+}
+
+void NotificationLinkTest::launcherOpensNothingButWebUrls()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, opened);
+    LauncherSpy launcher(opened.isEmpty() ? LauncherSpy::Answer::fails : LauncherSpy::Answer::opened);
+
+    bool result = !opened.isEmpty();
+    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(UrlLauncher::openExternal(url)));
+    QCOMPARE(result, !opened.isEmpty());
+    QCOMPARE(launcher.opened(), opened.isEmpty() ? QStringList() : QStringList{opened});
 }
 
 void NotificationLinkTest::clearEmptiesTheObservableBeforeTheRemoval()

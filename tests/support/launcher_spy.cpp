@@ -12,6 +12,7 @@ LauncherSpy::LauncherSpy(Answer answer)
 {
     UrlLauncher::setOpener([this](const QUrl &url) -> QCoro::Task<bool> {
         _links.append(url.toString());
+        _urls.append(url);
         const Answer scripted = _answer;
         if (_delayMs > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(_delayMs));

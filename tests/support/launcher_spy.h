@@ -18,10 +18,14 @@ public:
     void setAnswer(Answer answer) { _answer = answer; }
     // How long the launcher takes to answer.
     void setDelay(int milliseconds) { _delayMs = milliseconds; }
+    // Each link as QUrl::toString() gives it.
     const QStringList &opened() const { return _links; }
+    // The same links as handed over, for their encoded form.
+    const QList<QUrl> &openedUrls() const { return _urls; }
 
 private:
     Answer _answer;
     int _delayMs = 0;
     QStringList _links;
+    QList<QUrl> _urls;
 };

@@ -1,5 +1,7 @@
 #include "platform/url_launcher.h"
 
+#include "platform/link_safety.h"
+
 #include <QDesktopServices>
 
 namespace {
@@ -14,6 +16,11 @@ UrlLauncher::Opener &currentOpener()
 
 QCoro::Task<bool> UrlLauncher::openExternal(const QUrl &url)
 {
+    // Whoever asks, nothing but a web link leaves: a file, a share, a
+    // script or a text that the opener could take for one of its options
+    // never reaches it.
+    if (!LinkSafety::isWebUrl(url))
+        co_return false;
     // Copy first: the opener may be replaced while this call waits.
     const Opener opener = currentOpener();
     if (opener) {

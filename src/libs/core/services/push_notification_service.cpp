@@ -1,10 +1,13 @@
 #include "services/push_notification_service.h"
 
+#include "platform/link_safety.h"
 #include "platform/url_launcher.h"
 #include "services/android_update_scheduler.h"
 #include "services/notification_link_store.h"
 
 #include <QUrl>
+
+#include <optional>
 
 bool PushNotificationService::_initialized = false;
 
@@ -32,10 +35,10 @@ QCoro::Task<bool> PushNotificationService::openLastNotificationUrl()
 
 QCoro::Task<bool> PushNotificationService::_openUrl(const QString &link)
 {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
-    if (!url.isValid())
+    const std::optional<QUrl> url = LinkSafety::webUrl(link.trimmed());
+    if (!url)
         co_return false;
-    const bool opened = co_await UrlLauncher::openExternal(url);
+    const bool opened = co_await UrlLauncher::openExternal(*url);
     co_return opened;
 }
 

@@ -21,8 +21,10 @@ public:
     // True when the stored link was handed to the system and opened.
     static QCoro::Task<bool> openLastNotificationUrl();
 
-    // False for a text that is not a URI reference, without asking the
-    // launcher; otherwise the launcher's answer. Launcher errors reach the caller.
+    // False, without asking the launcher, for a text that LinkSafety::webUrl
+    // refuses (anything but an absolute http or https link with a host and
+    // without hidden characters); otherwise the launcher's answer. Launcher
+    // errors reach the caller.
     static QCoro::Task<bool> _openUrl(const QString &link);
 
     static QCoro::Task<> clearLastNotificationUrl();
