@@ -70,6 +70,8 @@ private Q_SLOTS:
     void openingKeepsTheCard();
     void dismissHidesTheCardAtOnceAndForgetsTheStoredLink();
     void languageSwitchChangesTextsButNotTheLink();
+    void theCardShowsWhatOpens_data();
+    void theCardShowsWhatOpens();
 
 private:
     // The page with a stored program and, optionally, a stored update link
@@ -269,6 +271,65 @@ void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()
         QCOMPARE(card->openButton()->text(), QString::fromUtf8(open));
         QCOMPARE(card->dismissButton()->text(), QString::fromUtf8(dismiss));
         QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/mise-à-jour"));
+    }
+}
+
+void UpdateCardTest::theCardShowsWhatOpens_data()
+{
+    // shown: the card's text for the stored link; opens: whether Open hands
+    // it to the launcher, which then receives exactly the shown text.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("web link") << "https://example.org/update?id=7" << "https://example.org/update?id=7" << true;
+    QTest::newRow("scheme and host in capitals") << "HTTPS://Example.ORG/News" << "https://example.org/News" << true;
+    QTest::newRow("escaped letter") << "https://example.org/%7Euser/%41" << "https://example.org/~user/A" << true;
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("https://example.org/mise-à-jour") << QString::fromUtf8("https://example.org/mise-à-jour")
+                                          << true;
+    QTest::newRow("emoji") << QStringLiteral("https://example.org/\U0001F600") << QStringLiteral("https://example.org/\U0001F600") << true;
+    QTest::newRow("right-to-left override") << QStringLiteral("https://example.org/\u202Egpj.exe") << "https://example.org/<U+202E>gpj.exe" << false;
+    QTest::newRow("escaped right-to-left override") << "https://example.org/%E2%80%AEgpj.exe" << "https://example.org/%E2%80%AEgpj.exe" << false;
+    QTest::newRow("embeddings and overrides") << QStringLiteral("https://example.org/\u202A\u202B\u202C\u202D.exe")
+                                              << "https://example.org/<U+202A><U+202B><U+202C><U+202D>.exe" << false;
+    QTest::newRow("isolates") << QStringLiteral("https://example.org/\u2066\u2067\u2068\u2069.exe")
+                              << "https://example.org/<U+2066><U+2067><U+2068><U+2069>.exe" << false;
+    QTest::newRow("marks") << QStringLiteral("https://example.org/\u200E\u200F\u061C.exe") << "https://example.org/<U+200E><U+200F><U+061C>.exe"
+                           << false;
+    QTest::newRow("zero width space in the host") << QStringLiteral("https://exa\u200Bmple.org/") << "https://exa<U+200B>mple.org/" << false;
+    QTest::newRow("new line and tab inside") << "https://example.org/a\n\tb" << "https://example.org/a<U+000A><U+0009>b" << false;
+    QTest::newRow("no-break space") << QStringLiteral("https://example.org/a\u00A0b") << "https://example.org/a<U+00A0>b" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << "javascript:alert(1)" << false;
+    QTest::newRow("desktop file") << "file:///tmp/x.desktop" << "file:///tmp/x.desktop" << false;
+    QTest::newRow("command-line option") << "--remote-debugging-port=9222" << "--remote-debugging-port=9222" << false;
+}
+
+void UpdateCardTest::theCardShowsWhatOpens()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, opens);
+    LauncherSpy launcher(LauncherSpy::Answer::opened);
+    auto window = shownWindow(stored);
+    QVERIFY(window);
+    SolvaneHomePage *page = window->homePage();
+    UpdateCard *card = page->updateCard();
+    ElidedLabel *label = linkLabel(*card);
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->shownLink(), shown);
+    QCOMPARE(label->displayedText(), shown);
+    // Screen readers get the same text.
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
+
+    QSignalSpy messages(page->messageHost(), &MessageHost::messageShown);
+    QTest::mouseClick(card->openButton(), Qt::LeftButton);
+    if (opens) {
+        QTRY_COMPARE(launcher.opened(), QStringList{shown});
+        settle();
+        QCOMPARE(messages.count(), 0);
+    } else {
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), UpdateCard::openFailedText(page->language()));
+        QCOMPARE(launcher.opened(), QStringList());
     }
 }
 

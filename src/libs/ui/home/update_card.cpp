@@ -2,6 +2,7 @@
 
 #include "home/page_fonts.h"
 #include "home/solvane_home_page.h"
+#include "platform/link_safety.h"
 #include "services/push_notification_service.h"
 #include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
@@ -126,7 +127,7 @@ QString UpdateCard::shownLink() const
 void UpdateCard::refresh()
 {
     const QString link = PushNotificationService::lastNotificationUrl()->value().value_or(QString()).trimmed();
-    _link->setText(link);
+    _link->setText(LinkSafety::shownText(link));
     if (link.isEmpty())
         hide();
     else if (parentWidget())

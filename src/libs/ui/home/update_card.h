@@ -13,8 +13,11 @@ class QPushButton;
 class SolvaneHomePage;
 
 // The latest-update card: the stored update link, trimmed, on one line, with
-// "Open update" and "Dismiss". It follows the notification link as it
-// changes and takes no space at all while there is no link.
+// "Open update" and "Dismiss". The link is shown as LinkSafety::shownText
+// gives it: a link that opens exactly as the URL handed to the system, any
+// other text with its hidden characters written out. The card follows the
+// notification link as it changes and takes no space at all while there is
+// no link.
 class UpdateCard : public QWidget
 {
     Q_OBJECT
@@ -26,7 +29,8 @@ public:
 
     void retranslate();
 
-    // The link as shown, or empty while the card is hidden.
+    // The link as shown (and as screen readers read it), or empty while the
+    // card is hidden.
     QString shownLink() const;
     QPushButton *openButton() const { return _openButton; }
     QPushButton *dismissButton() const { return _dismissButton; }
