@@ -1,3 +1,4 @@
+#include "debug_log_capture.h"
 #include "finish_task.h"
 #include "temp_preferences.h"
 
@@ -55,6 +56,9 @@ private Q_SLOTS:
     void unconfirmedSubmissionIsQueuedInOneWrite();
     void queueUnconfirmedSubmissionNowIsSynchronous();
     void queueUnconfirmedSubmissionNowNeedsALoadedStore();
+    void choiceAndRecordAreOneWrite();
+    void damagedListsBlockNothing_data();
+    void damagedListsBlockNothing();
 };
 
 void ProgramPreferencesServiceTest::load_data()
@@ -388,6 +392,77 @@ void ProgramPreferencesServiceTest::queueUnconfirmedSubmissionNowNeedsALoadedSto
 
     QVERIFY_THROWS_EXCEPTION(StoreError, service.queueUnconfirmedSubmissionNow("B"));
     QCOMPARE(prefs.readFile(), content);
+}
+
+void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
+{
+    TempPreferences prefs;
+    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}});
+    const Service service;
+
+    finishTask(service.saveProgramAndMarkSubmissionStarted(false, "Pellaro"));
+    const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A"}},
+                               {"userProgram", "Pellaro"},
+                               {"hasSeenForm", true},
+                               {Service::submissionsInProgressKey, QJsonArray{"Pellaro"}}};
+    QCOMPARE(fileObject(prefs), expected);
+
+    // Killed now: the next start neither asks (the form is filled in) nor
+    // forgets the value (it joins the queue).
+    prefs.simulateRestart();
+    QCOMPARE(finishTask(service.load(false)).shouldShowForm, false);
+    finishTask(service.recoverInterruptedSubmissions());
+    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "Pellaro"}));
+}
+
+void ProgramPreferencesServiceTest::damagedListsBlockNothing_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("readable");     // what the resubmission pass sends
+    QTest::addColumn<QByteArray>("repaired");      // the file after the start's recovery
+    QTest::addColumn<int>("logLines");
+
+    QTest::newRow("queue is a text") << QByteArray(R"({"pendingProgramQueue": "A"})") << QStringList{"A"}
+                                     << QByteArray(R"({"pendingProgramQueue": ["A"]})") << 0;
+    QTest::newRow("queue holds non-texts")
+        << QByteArray(R"({"pendingProgramQueue": ["A", 7, null, "B"]})") << QStringList{"A", "B"}
+        << QByteArray(R"({"pendingProgramQueue": ["A", "B"], "pendingProgramQueueUnreadable": [7, null]})") << 1;
+    QTest::newRow("queue is an object")
+        << QByteArray(R"({"pendingProgramQueue": {"x": 1}})") << QStringList{}
+        << QByteArray(R"({"pendingProgramQueue": [], "pendingProgramQueueUnreadable": [{"x": 1}]})") << 1;
+    QTest::newRow("record of submissions under way damaged")
+        << QByteArray(R"({"pendingProgramQueue": ["A"], "programSubmissionsInProgress": ["C", 5]})") << QStringList{"A"}
+        << QByteArray(R"({"pendingProgramQueue": ["A", "C"], "programSubmissionsInProgressUnreadable": [5]})") << 1;
+}
+
+void ProgramPreferencesServiceTest::damagedListsBlockNothing()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, readable);
+    QFETCH(QByteArray, repaired);
+    QFETCH(int, logLines);
+    TempPreferences prefs;
+    prefs.writeFile(stored);
+    const Service service;
+
+    QCOMPARE(finishTask(service.getPendingPrograms()), readable);
+    const DebugLogCapture log;
+    finishTask(service.recoverInterruptedSubmissions());
+    QCOMPARE(fileObject(prefs), QJsonDocument::fromJson(repaired).object());
+    QCOMPARE(log.lines().size(), logLines);
+
+    // Later writes go on working, and keep what was set aside.
+    finishTask(service.saveProgramAndMarkSubmissionStarted(false, "D"));
+    finishTask(service.queueUnconfirmedSubmission("D"));
+    QStringList expectedQueue;
+    for (const QJsonValue &value : QJsonDocument::fromJson(repaired).object().value("pendingProgramQueue").toArray())
+        expectedQueue.append(value.toString());
+    QCOMPARE(finishTask(service.getPendingPrograms()), expectedQueue << "D");
+    QVERIFY(!fileObject(prefs).contains(Service::submissionsInProgressKey));
+    for (const QString &key : QJsonDocument::fromJson(repaired).object().keys()) {
+        if (key.endsWith(QLatin1String("Unreadable")))
+            QCOMPARE(fileObject(prefs).value(key), QJsonDocument::fromJson(repaired).object().value(key));
+    }
 }
 
 QTEST_GUILESS_MAIN(ProgramPreferencesServiceTest)

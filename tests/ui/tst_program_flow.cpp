@@ -25,6 +25,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -102,6 +107,9 @@ private Q_SLOTS:
     void quittingDuringASubmissionLeavesTheValueQueued();
     void killedDuringASubmissionSendsTheValueAtTheNextStart();
     void failedQueueWriteClosesTheDialogWithAMessage();
+    void choiceFlagAndRecordReachTheDiskInOneRewrite();
+    void damagedQueueBlocksNeitherResubmissionNorSave();
+    void quittingDuringAResubmissionPassDropsWhatWasDelivered();
 
 private:
     HomePageOptions options(std::chrono::milliseconds timeout = 2s) const;
@@ -573,6 +581,94 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur."));
     window.reset();
     QDir(_preferences->filePath()).removeRecursively();
+}
+
+void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("counts the file's replacements with inotify (Linux)");
+#else
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    pickRow(dialog, 5);
+
+    // Every rewrite puts a complete new file in place of the old one (the
+    // first one links a new file under the name, later ones rename one over it).
+    const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(inotify >= 0);
+    const auto closeInotify = qScopeGuard([inotify] { ::close(inotify); });
+    const QByteArray folder = QFile::encodeName(QFileInfo(_preferences->filePath()).absolutePath());
+    QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+    QVERIFY(::inotify_add_watch(inotify, folder.constData(), IN_MOVED_TO | IN_CREATE) >= 0);
+
+    save(dialog);
+    QVERIFY(_endpoint->waitForRequests(1));
+    int rewrites = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(inotify, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0 && QByteArray(event->name) == "preferences.json")
+                ++rewrites;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    // A kill between two rewrites could leave the form filled in with the
+    // value neither queued nor recorded as under way: there is only one.
+    QCOMPARE(rewrites, 1);
+    const QJsonObject stored = storedPreferences(*_preferences);
+    QCOMPARE(stored.value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
+    QVERIFY(stored.value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(storedList(*_preferences, ProgramPreferencesService::submissionsInProgressKey),
+             QStringList{QStringLiteral("Brenmoor Foundation")});
+#endif
+}
+
+void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
+{
+    QJsonObject stored = registered;
+    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), 7, QJsonValue(), QStringLiteral("B")});
+    _preferences->writeFile(preferencesJson(stored));
+    auto window = openWindow();
+    SolvaneHomePage *page = window->homePage();
+    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+
+    // Every readable value is sent; what is not a value is kept aside.
+    QVERIFY(_endpoint->waitForRequests(2));
+    QCOMPARE(_endpoint->requests().at(0).body, classBody(QStringLiteral("A")));
+    QCOMPARE(_endpoint->requests().at(1).body, classBody(QStringLiteral("B")));
+    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("pendingProgramQueueUnreadable")),
+             QJsonValue(QJsonArray{7, QJsonValue()}));
+
+    // A Save afterwards reports its own outcome only, and its value is queued.
+    _endpoint->setDefaultResponse(answer(500));
+    QCoro::waitFor(page->_submitProgramChoice(QStringLiteral("C")));
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});
+    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+}
+
+void ProgramFlowTest::quittingDuringAResubmissionPassDropsWhatWasDelivered()
+{
+    QJsonObject stored = registered;
+    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    _preferences->writeFile(preferencesJson(stored));
+    _endpoint->enqueue(answer(200));
+    _endpoint->setDefaultResponse(answer(200, 5000ms));
+    auto window = openWindow();
+
+    // A is confirmed, B is on its way when the application quits.
+    QVERIFY(_endpoint->waitForRequests(2));
+    window->close();
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
+
+    // The pass, cut short, writes nothing more.
+    window.reset();
+    QTest::qWait(200);
+    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
 }
 
 QTEST_MAIN(ProgramFlowTest)

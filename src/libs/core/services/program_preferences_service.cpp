@@ -3,30 +3,139 @@
 #include "store/preference_store.h"
 #include "store/store_error.h"
 
+#include <QDebug>
+#include <QJsonArray>
+
 namespace {
 
 using Store = std::shared_ptr<PreferenceStore>;
+using Service = ProgramPreferencesService;
 
-QStringList listOrEmpty(const Store &store, const QString &key)
+// The program values of a stored list, whatever else stands in it: a lone
+// text counts as a list of one, anything that is not a text is skipped.
+QStringList readablePrograms(const QJsonValue &stored)
 {
-    return store->getStringList(key).value_or(QStringList());
+    if (stored.isString())
+        return {stored.toString()};
+    QStringList programs;
+    for (const QJsonValue &item : stored.toArray()) {
+        if (item.isString())
+            programs.append(item.toString());
+    }
+    return programs;
 }
 
-void queueUnconfirmed(const Store &store, const QString &program)
+// Leaves the list under `key` holding only program values: a lone text
+// becomes a list of one, and everything that is not a text is appended to
+// the set-aside list, so that nothing a person may want to look at is lost.
+// Returns the program values.
+QStringList repairedPrograms(QJsonObject &values, const QString &key)
 {
-    QStringList queue = listOrEmpty(store, ProgramPreferencesService::pendingProgramQueueKey);
-    queue.append(program);
-    QStringList inProgress = listOrEmpty(store, ProgramPreferencesService::submissionsInProgressKey);
-    inProgress.removeOne(program);
-    store->writeStringLists({{ProgramPreferencesService::pendingProgramQueueKey, queue},
-                             {ProgramPreferencesService::submissionsInProgressKey, inProgress}});
+    const QJsonValue stored = values.value(key);
+    if (stored.isUndefined())
+        return {};
+    QJsonArray unreadable;
+    if (stored.isArray()) {
+        for (const QJsonValue &item : stored.toArray()) {
+            if (!item.isString())
+                unreadable.append(item);
+        }
+    } else if (!stored.isString()) {
+        unreadable.append(stored);
+    }
+    const QStringList programs = readablePrograms(stored);
+    if (stored.isArray() && unreadable.isEmpty())
+        return programs;
+
+    if (!unreadable.isEmpty()) {
+        const QString asideKey = Service::setAsideKey(key);
+        QJsonArray aside = values.value(asideKey).isArray() ? values.value(asideKey).toArray() : QJsonArray();
+        if (values.contains(asideKey) && !values.value(asideKey).isArray())
+            aside.append(values.value(asideKey));
+        for (const QJsonValue &item : std::as_const(unreadable))
+            aside.append(item);
+        values.insert(asideKey, aside);
+        qDebug().noquote() << QStringLiteral("Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
+                                  .arg(unreadable.size())
+                                  .arg(key, asideKey);
+    }
+    values.insert(key, QJsonArray::fromStringList(programs));
+    return programs;
+}
+
+void writePrograms(QJsonObject &values, const QString &key, const QStringList &programs)
+{
+    values.insert(key, QJsonArray::fromStringList(programs));
+}
+
+// As writePrograms, but an empty list removes the key: the record of
+// submissions under way exists only while there are some.
+void writeRecord(QJsonObject &values, const QStringList &programs)
+{
+    if (programs.isEmpty())
+        values.remove(Service::submissionsInProgressKey);
+    else
+        writePrograms(values, Service::submissionsInProgressKey, programs);
+}
+
+void queueUnconfirmed(PreferenceStore &store, const QString &program)
+{
+    store.change([program](QJsonObject &values) {
+        QStringList inProgress = repairedPrograms(values, Service::submissionsInProgressKey);
+        inProgress.removeOne(program);
+        writeRecord(values, inProgress);
+        writePrograms(values, Service::pendingProgramQueueKey,
+                      repairedPrograms(values, Service::pendingProgramQueueKey) << program);
+    });
+}
+
+void dropDelivered(PreferenceStore &store, const QStringList &delivered)
+{
+    if (delivered.isEmpty())
+        return;
+    store.change([delivered](QJsonObject &values) {
+        QStringList queue = repairedPrograms(values, Service::pendingProgramQueueKey);
+        for (const QString &program : delivered)
+            queue.removeOne(program);
+        writePrograms(values, Service::pendingProgramQueueKey, queue);
+    });
+}
+
+void saveChoice(QJsonObject &values, bool isMacOS, const QString &program)
+{
+    values.insert(Service::userProgramKey, program);
+    values.insert(Service::hasSeenFormKey, true);
+    if (isMacOS) {
+        values.insert(Service::userProgramMacOSKey, program);
+        values.insert(Service::hasSeenFormMacOSKey, true);
+    }
 }
 
 } // namespace
 
+ProgramPreferencesService::ProgramPreferencesService(std::shared_ptr<PreferenceStore> store)
+    : m_store(std::move(store))
+{
+}
+
+QCoro::Task<std::shared_ptr<PreferenceStore>> ProgramPreferencesService::store() const
+{
+    if (m_store)
+        co_return m_store;
+    co_return co_await PreferenceStore::instance();
+}
+
+std::shared_ptr<PreferenceStore> ProgramPreferencesService::loadedStore() const
+{
+    Store store = m_store ? m_store : PreferenceStore::loadedInstance();
+    if (!store)
+        throw StoreError(QStringLiteral("the preference store has not been loaded"));
+    return store;
+}
+
 QCoro::Task<ProgramPreferencesSnapshot> ProgramPreferencesService::load(bool isMacOS) const
 {
-    const Store store = co_await PreferenceStore::instance();
+    const Store store = co_await this->store();
     const bool hasSeenForm = store->getBool(hasSeenFormKey).value_or(false);
     const std::optional<QString> userProgram = store->getString(userProgramKey);
     const bool hasSeenFormMacOS = store->getBool(hasSeenFormMacOSKey).value_or(false);
@@ -43,85 +152,107 @@ QCoro::Task<ProgramPreferencesSnapshot> ProgramPreferencesService::load(bool isM
 
 QCoro::Task<> ProgramPreferencesService::saveProgram(bool isMacOS, QString program) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    co_await store->setString(userProgramKey, program);
-    co_await store->setBool(hasSeenFormKey, true);
-    if (isMacOS) {
-        co_await store->setString(userProgramMacOSKey, program);
-        co_await store->setBool(hasSeenFormMacOSKey, true);
-    }
+    const Store store = co_await this->store();
+    store->change([isMacOS, program](QJsonObject &values) { saveChoice(values, isMacOS, program); });
+}
+
+QCoro::Task<> ProgramPreferencesService::saveProgramAndMarkSubmissionStarted(bool isMacOS, QString program) const
+{
+    const Store store = co_await this->store();
+    store->change([isMacOS, program](QJsonObject &values) {
+        saveChoice(values, isMacOS, program);
+        writeRecord(values, repairedPrograms(values, submissionsInProgressKey) << program);
+    });
 }
 
 QCoro::Task<QStringList> ProgramPreferencesService::getPendingPrograms() const
 {
-    const Store store = co_await PreferenceStore::instance();
-    co_return listOrEmpty(store, pendingProgramQueueKey);
+    const Store store = co_await this->store();
+    co_return readablePrograms(store->value(pendingProgramQueueKey));
 }
 
 QCoro::Task<> ProgramPreferencesService::enqueuePendingProgram(QString program) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    // Read, append and write without a wait in between, so that two calls
-    // cannot lose each other's value.
-    QStringList queue = listOrEmpty(store, pendingProgramQueueKey);
-    queue.append(program);
-    co_await store->setStringList(pendingProgramQueueKey, queue);
+    const Store store = co_await this->store();
+    store->change([program](QJsonObject &values) {
+        writePrograms(values, pendingProgramQueueKey, repairedPrograms(values, pendingProgramQueueKey) << program);
+    });
 }
 
 QCoro::Task<> ProgramPreferencesService::savePendingPrograms(QStringList programs) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    co_await store->setStringList(pendingProgramQueueKey, programs);
+    const Store store = co_await this->store();
+    store->change([programs](QJsonObject &values) { writePrograms(values, pendingProgramQueueKey, programs); });
 }
 
 QCoro::Task<> ProgramPreferencesService::writeBackPendingPrograms(QStringList taken, QStringList remaining) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    // Whatever stands in the queue now beyond what the pass took was added
-    // while the pass ran; it goes after the values the pass keeps.
-    QStringList addedMeanwhile = listOrEmpty(store, pendingProgramQueueKey);
-    for (const QString &value : taken)
-        addedMeanwhile.removeOne(value);
-    co_await store->setStringList(pendingProgramQueueKey, remaining + addedMeanwhile);
+    const Store store = co_await this->store();
+    // What the pass delivered leaves the queue as it is on disk now, one
+    // occurrence each; whatever was added meanwhile, here or by another
+    // process, stays after the values the pass keeps.
+    QStringList delivered = taken;
+    for (const QString &program : std::as_const(remaining))
+        delivered.removeOne(program);
+    dropDelivered(*store, delivered);
+}
+
+void ProgramPreferencesService::dropDeliveredProgramsNow(const QStringList &delivered) const
+{
+    dropDelivered(*loadedStore(), delivered);
 }
 
 QCoro::Task<> ProgramPreferencesService::markSubmissionStarted(QString program) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    QStringList inProgress = listOrEmpty(store, submissionsInProgressKey);
-    inProgress.append(program);
-    co_await store->setStringList(submissionsInProgressKey, inProgress);
+    const Store store = co_await this->store();
+    store->change([program](QJsonObject &values) {
+        writeRecord(values, repairedPrograms(values, submissionsInProgressKey) << program);
+    });
 }
 
 QCoro::Task<> ProgramPreferencesService::markSubmissionDelivered(QString program) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    QStringList inProgress = listOrEmpty(store, submissionsInProgressKey);
-    if (!inProgress.removeOne(program))
+    const Store store = co_await this->store();
+    if (!readablePrograms(store->value(submissionsInProgressKey)).contains(program))
         co_return;
-    store->writeStringLists({{submissionsInProgressKey, inProgress}});
+    store->change([program](QJsonObject &values) {
+        QStringList inProgress = repairedPrograms(values, submissionsInProgressKey);
+        inProgress.removeOne(program);
+        writeRecord(values, inProgress);
+    });
 }
 
 QCoro::Task<> ProgramPreferencesService::queueUnconfirmedSubmission(QString program) const
 {
-    const Store store = co_await PreferenceStore::instance();
-    queueUnconfirmed(store, program);
+    const Store store = co_await this->store();
+    queueUnconfirmed(*store, program);
 }
 
 void ProgramPreferencesService::queueUnconfirmedSubmissionNow(const QString &program) const
 {
-    const Store store = PreferenceStore::loadedInstance();
-    if (!store)
-        throw StoreError(QStringLiteral("the preference store has not been loaded"));
-    queueUnconfirmed(store, program);
+    queueUnconfirmed(*loadedStore(), program);
 }
 
 QCoro::Task<> ProgramPreferencesService::recoverInterruptedSubmissions() const
 {
-    const Store store = co_await PreferenceStore::instance();
-    const QStringList interrupted = listOrEmpty(store, submissionsInProgressKey);
-    if (interrupted.isEmpty())
+    const Store store = co_await this->store();
+    const auto isCleanList = [&store](const QString &key) {
+        const QJsonValue stored = store->value(key);
+        return stored.isUndefined() || (stored.isArray() && readablePrograms(stored).size() == stored.toArray().size());
+    };
+    const bool interrupted = !readablePrograms(store->value(submissionsInProgressKey)).isEmpty();
+    if (!interrupted && isCleanList(pendingProgramQueueKey) && isCleanList(submissionsInProgressKey))
         co_return;
-    store->writeStringLists({{pendingProgramQueueKey, listOrEmpty(store, pendingProgramQueueKey) + interrupted},
-                             {submissionsInProgressKey, {}}});
+    store->change([](QJsonObject &values) {
+        const QStringList inProgress = repairedPrograms(values, submissionsInProgressKey);
+        QStringList queue = repairedPrograms(values, pendingProgramQueueKey);
+        if (!inProgress.isEmpty() || values.contains(pendingProgramQueueKey))
+            writePrograms(values, pendingProgramQueueKey, queue << inProgress);
+        values.remove(submissionsInProgressKey);
+    });
+}
+
+void ProgramPreferencesService::writeUnsavedChangesNow() const
+{
+    loadedStore()->writeUnsavedChanges();
 }

@@ -194,6 +194,25 @@ void SolvaneHomePage::end()
             // Its record of being under way stays stored; the next start queues it.
         }
     }
+    // A resubmission pass cut short by the quit: what it has delivered leaves
+    // the queue now, so it is not sent once more at the next start.
+    for (const auto &pass : std::as_const(_resendPasses)) {
+        if (pass->settled)
+            continue;
+        pass->settled = true;
+        try {
+            _preferencesService->dropDeliveredProgramsNow(pass->delivered);
+        } catch (const std::exception &) {
+            // Those values are sent once more at the next start.
+        }
+    }
+    // Changes that could not be written earlier (a full disk, say) get their
+    // last chance.
+    try {
+        _preferencesService->writeUnsavedChangesNow();
+    } catch (const std::exception &) {
+        // Nothing else can be done for them now.
+    }
     if (_ownsHttpClient)
         _httpClient->close();
 }
@@ -386,22 +405,18 @@ QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
     const auto submission = std::make_shared<PendingSubmission>(PendingSubmission{program, false});
     _submissionsFromDialog.append(submission);
 
-    // Store locally first; a failure here does not stop the submission.
+    // Store locally first, together with the record that its submission is
+    // under way, in one rewrite: a process that dies at any moment after it
+    // sends the value again at its next start. A failure here does not stop
+    // the submission (the store writes the change again with its next one),
+    // and an unconfirmed value is still queued below.
     try {
-        co_await preferences->saveProgram(isMacOS, program);
-    } catch (...) {
+        co_await preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
+    } catch (const std::exception &) {
     }
 
     std::exception_ptr error;
     bool deliveredRecordToDrop = false;
-    try {
-        // Recorded before the first request goes out, so that a process that
-        // dies before the outcome is known sends the value again next time.
-        if (!submission->settled)
-            co_await preferences->markSubmissionStarted(program);
-    } catch (...) {
-        // Without the record the value is still queued below if unconfirmed.
-    }
 
     try {
         bool delivered = false;
@@ -445,14 +460,28 @@ QCoro::Task<> SolvaneHomePage::_retryPendingProgramSubmissions()
     if (queue.isEmpty())
         co_return;
 
+    // What the pass has delivered so far: the end step writes it back should
+    // the application quit before the pass is over.
+    const auto pass = std::make_shared<ResendPass>();
+    if (!self)
+        co_return;
+    self->_resendPasses.append(pass);
+
     QStringList remaining;
     for (const QString &program : queue) {
         bool delivered = false;
         if (self && self->_mounted)
             delivered = co_await self->_sendFormDataToApi(program, false);
-        if (!delivered)
+        if (delivered && !pass->settled)
+            pass->delivered.append(program);
+        else
             remaining.append(program);
     }
+    if (self)
+        self->_resendPasses.removeOne(pass);
+    if (pass->settled)
+        co_return;
+    pass->settled = true;
     // Only what this pass read is replaced; values queued meanwhile are kept.
     co_await preferences->writeBackPendingPrograms(queue, remaining);
 }

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -129,6 +130,13 @@ private:
         bool settled = false; // delivered, or in the stored queue
     };
 
+    // A resubmission pass at start: what it has delivered so far, and
+    // whether that has been written back.
+    struct ResendPass {
+        QStringList delivered;
+        bool settled = false;
+    };
+
     void start();
     void buildFrame();
     LanguageChip *_langChip(const QString &name, Language language);
@@ -157,6 +165,7 @@ private:
     Language _language = Language::en;
 
     QList<std::shared_ptr<PendingSubmission>> _submissionsFromDialog;
+    QList<std::shared_ptr<ResendPass>> _resendPasses;
     QList<std::function<void()>> _postFrameCallbacks;
 
     QScrollArea *_scrollArea = nullptr;
