@@ -21,7 +21,8 @@ public:
 
     static inline const QString title = QStringLiteral("Solvane");
     static constexpr QSize preferredSize{1280, 800};
-    static constexpr QSize minimumWindowSize{360, 480};
+    // Small enough for a 320 x 480 screen, window frame included.
+    static constexpr QSize minimumWindowSize{300, 400};
 
     // Theme, application identity and icon, the toolkit's own translations,
     // and quitting through the event loop on a termination signal. Call once,

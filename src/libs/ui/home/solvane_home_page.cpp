@@ -6,6 +6,7 @@
 #include "platform/url_launcher.h"
 #include "services/program_preferences_service.h"
 #include "services/program_submission_service.h"
+#include "widgets/flow_layout.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
 #include "widgets/page_block.h"
@@ -85,9 +86,12 @@ void SolvaneHomePage::buildFrame()
 
     // 1: the language selectors, top right, 50 from the top and 16 from the right.
     auto *selectorRow = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), _body);
-    auto *chips = new QHBoxLayout();
-    chips->setSpacing(0);
-    chips->addStretch(1);
+    // One line at the right edge; on a very narrow window (a 320 px screen)
+    // the selectors wrap, right-aligned, rather than run off the page.
+    auto *chipRow = new QWidget(selectorRow);
+    chipRow->setObjectName(QStringLiteral("languageSelectors"));
+    auto *chips = new FlowLayout(0, 0, chipRow);
+    chips->setLineAlignment(Qt::AlignRight);
     const std::array<std::pair<QString, Language>, 4> names{{{QStringLiteral("English"), Language::en},
                                                              {QStringLiteral("Español"), Language::es},
                                                              {QStringLiteral("Português"), Language::pt},
@@ -97,7 +101,7 @@ void SolvaneHomePage::buildFrame()
         chips->addWidget(chip);
         _langChips.append(chip);
     }
-    selectorRow->contentLayout()->addLayout(chips);
+    selectorRow->contentLayout()->addWidget(chipRow);
     column->addWidget(selectorRow);
 
     // 2 to 8: the content blocks, each with its background and inner margin.

@@ -1,0 +1,90 @@
+// The window on the smallest screen the application is used on, 320 x 480:
+// the window, the page and the program dialog stay on the screen.
+#include "fake_endpoint.h"
+#include "home/program_dialog.h"
+#include "home/solvane_home_page.h"
+#include "solvane_app.h"
+#include "temp_preferences.h"
+#include "widgets/modal_overlay.h"
+#include "widgets/page_block.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class SmallScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowPageAndDialogFitTheScreen();
+};
+
+void SmallScreenTest::windowPageAndDialogFitTheScreen()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(available.size(), QSize(320, 480));
+
+    TempPreferences preferences; // nothing stored: the dialog opens
+    FakeEndpoint endpoint;
+    QVERIFY(endpoint.start());
+    HomePageOptions options;
+    options.endpoint = {endpoint.url(), QStringLiteral("test-token")};
+    SolvaneApp window(options);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QVERIFY2(available.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
+    SolvaneHomePage *page = window.homePage();
+    QCOMPARE(page->width(), window.width());
+    for (const PageBlock *block : page->findChildren<PageBlock *>())
+        QVERIFY2(block->geometry().right() < page->width(), qPrintable(block->objectName()));
+
+    QTRY_VERIFY(page->programDialog() && page->programDialog()->isVisible());
+    ProgramDialog *dialog = page->programDialog();
+    const QRect panel = dialog->geometry();
+    QVERIFY2(panel.left() >= 16 && panel.right() < page->width() - 16 + 1,
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(panel.left()).arg(panel.right()).arg(page->width())));
+    QVERIFY(panel.top() >= 24 && panel.bottom() < page->height() - 24 + 1);
+}
+
+int main(int argc, char *argv[])
+{
+    // A screen of its own for this test, given to the offscreen platform on
+    // the command line (where it wins over the environment).
+    QTemporaryDir directory;
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("Small")},
+                             {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), 320},
+                             {QStringLiteral("height"), 480},
+                             {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96},
+                             {QStringLiteral("dpr"), 1}};
+    const QString configPath = directory.filePath(QStringLiteral("screen.json"));
+    QFile config(configPath);
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+    config.close();
+
+    QByteArray platform = "offscreen:configfile=" + QFile::encodeName(configPath);
+    QList<char *> arguments(argv, argv + argc);
+    char platformFlag[] = "-platform";
+    arguments << platformFlag << platform.data();
+    int count = int(arguments.size());
+    arguments << nullptr;
+
+    QApplication application(count, arguments.data());
+    SmallScreenTest test;
+    return QTest::qExec(&test, count, arguments.data());
+}
+
+#include "tst_small_screen.moc"
