@@ -49,6 +49,7 @@ private Q_SLOTS:
     void toolkitLanguageIsTheFirstSupportedOne_data();
     void toolkitLanguageIsTheFirstSupportedOne();
     void windowHasItsCaptionAndFitsTheScreen();
+    void secondStartBringsTheWindowToTheFront();
 
 private:
     std::unique_ptr<TempPreferences> _preferences;
@@ -243,6 +244,24 @@ void HomePageTest::windowHasItsCaptionAndFitsTheScreen()
     QVERIFY(window.height() <= std::max(available.height(), SolvaneApp::minimumWindowSize.height()));
     QCOMPARE(window.minimumSize(), SolvaneApp::minimumWindowSize);
     QCOMPARE(window.homePage()->language(), Language::en);
+}
+
+void HomePageTest::secondStartBringsTheWindowToTheFront()
+{
+    SolvaneApp window(offlinePageOptions());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+
+    window.showAndActivate();
+    QTRY_VERIFY(window.isActiveWindow());
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(HomePageTest)

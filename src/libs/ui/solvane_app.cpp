@@ -39,6 +39,15 @@ SolvaneApp::SolvaneApp(HomePageOptions options, QWidget *parent)
 
 SolvaneApp::~SolvaneApp() = default;
 
+void SolvaneApp::showAndActivate()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void SolvaneApp::closeEvent(QCloseEvent *event)
 {
     _homePage->end();

@@ -38,6 +38,10 @@ public:
 
     SolvaneHomePage *homePage() const { return _homePage; }
 
+    // Brings the window to the front, out of the taskbar if minimised: what a
+    // second start of the application asks for.
+    void showAndActivate();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

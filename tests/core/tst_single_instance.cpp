@@ -1,0 +1,123 @@
+// One running copy per user, with real second processes.
+#include "platform/single_instance.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Starts a probe on the data folder; owns the process and ends it.
+class ProbeProcess
+{
+public:
+    explicit ProbeProcess(const QString &dataDirectory)
+    {
+        m_process.setProgram(QStringLiteral(SINGLE_INSTANCE_PROBE_PATH));
+        m_process.setArguments({dataDirectory});
+        m_process.start();
+    }
+    ~ProbeProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    ProbeProcess(const ProbeProcess &) = delete;
+    ProbeProcess &operator=(const ProbeProcess &) = delete;
+
+    QString nextLine(int timeoutMs = 10'000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+                return QStringLiteral("<nothing>");
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void laterStartAsksTheRunningCopyAndEnds();
+    void lockOfACrashedCopyIsTakenOver();
+    void twoStartsAtOnceMakeOneRunningCopy();
+    void anotherDataFolderIsAnotherUser();
+};
+
+void SingleInstanceTest::laterStartAsksTheRunningCopyAndEnds()
+{
+    QTemporaryDir data;
+    SingleInstance running(data.path());
+    QCOMPARE(running.claim(), SingleInstance::Role::primary);
+    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+
+    for (int start = 1; start <= 2; ++start) {
+        ProbeProcess later(data.path());
+        QCOMPARE(later.nextLine(), QStringLiteral("secondary"));
+        QVERIFY(later.process().waitForFinished(5000));
+        QCOMPARE(later.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.process().exitCode(), 0);
+        QTRY_COMPARE(activations.count(), start);
+    }
+}
+
+void SingleInstanceTest::lockOfACrashedCopyIsTakenOver()
+{
+    QTemporaryDir data;
+    {
+        ProbeProcess crashed(data.path());
+        QCOMPARE(crashed.nextLine(), QStringLiteral("primary"));
+        crashed.process().kill(); // no chance to release its lock
+        QVERIFY(crashed.process().waitForFinished(5000));
+        QCOMPARE(crashed.process().exitStatus(), QProcess::CrashExit);
+    }
+    QVERIFY(QFile::exists(data.filePath(QStringLiteral("solvane.lock"))));
+
+    SingleInstance next(data.path());
+    QCOMPARE(next.claim(), SingleInstance::Role::primary);
+    QSignalSpy activations(&next, &SingleInstance::activationRequested);
+    ProbeProcess later(data.path());
+    QCOMPARE(later.nextLine(), QStringLiteral("secondary"));
+    QTRY_COMPARE(activations.count(), 1);
+}
+
+void SingleInstanceTest::twoStartsAtOnceMakeOneRunningCopy()
+{
+    QTemporaryDir data;
+    ProbeProcess first(data.path());
+    ProbeProcess second(data.path());
+    const QString firstRole = first.nextLine();
+    const QString secondRole = second.nextLine();
+    QCOMPARE(QStringList({firstRole, secondRole}).count(QStringLiteral("primary")), 1);
+    QCOMPARE(QStringList({firstRole, secondRole}).count(QStringLiteral("secondary")), 1);
+    ProbeProcess &running = firstRole == QLatin1String("primary") ? first : second;
+    QCOMPARE(running.nextLine(), QStringLiteral("activated"));
+}
+
+void SingleInstanceTest::anotherDataFolderIsAnotherUser()
+{
+    QTemporaryDir mine;
+    QTemporaryDir theirs;
+    QVERIFY(SingleInstance::serverName(mine.path()) != SingleInstance::serverName(theirs.path()));
+    QCOMPARE(SingleInstance::serverName(mine.path()), SingleInstance::serverName(mine.path() + QStringLiteral("/")));
+
+    SingleInstance myCopy(mine.path());
+    QCOMPARE(myCopy.claim(), SingleInstance::Role::primary);
+    ProbeProcess theirCopy(theirs.path());
+    QCOMPARE(theirCopy.nextLine(), QStringLiteral("primary"));
+}
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "tst_single_instance.moc"
