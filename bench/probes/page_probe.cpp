@@ -7,10 +7,12 @@
 #include "probe_report.h"
 
 #include "home/solvane_home_page.h"
+#include "platform/single_instance.h"
 #include "solvane_app.h"
 #include "startup.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,6 +23,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const qint64 applicationNs = ProbeReport::monotonicNs();
     SolvaneApp::configure(application);
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (instance.claim() == SingleInstance::Role::secondary) {
+        std::fputs("another copy of the probe holds this home\n", stderr);
+        return 3;
+    }
     const qint64 configuredNs = ProbeReport::monotonicNs();
 
     std::unique_ptr<SolvaneApp> window;
