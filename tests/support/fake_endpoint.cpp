@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 struct FakeEndpoint::Connection {
@@ -21,6 +23,11 @@ struct FakeEndpoint::Connection {
     // The head of owed is waiting for its delay; answers go out in order.
     bool answering = false;
     bool closed = false;
+    // The body of a streamed response still being written.
+    qint64 streamLeft = 0;
+    qint64 streamSent = 0;
+    qint64 streamRate = 0;
+    QElapsedTimer streamClock;
 };
 
 namespace {
@@ -51,6 +58,18 @@ QByteArray reasonPhrase(int status)
 bool mayHaveBody(int status)
 {
     return status >= 200 && status != 204 && status != 304;
+}
+
+// A streamed body is written in pieces of this size, and only while the socket
+// holds less than one piece unsent.
+constexpr qint64 streamPiece = 64 * 1024;
+// How often a rate-limited stream looks whether it may write again.
+constexpr auto streamTick = 10ms;
+
+const QByteArray &streamFiller()
+{
+    static const QByteArray filler(streamPiece, 'x');
+    return filler;
 }
 
 } // namespace
@@ -94,7 +113,7 @@ void FakeEndpoint::shutDown()
         _server->close();
     const auto connections = std::exchange(_connections, {});
     for (const std::shared_ptr<Connection> &connection : connections) {
-        connection->closed = true;
+        markClosed(connection);
         if (connection->socket) {
             connection->socket->abort();
             connection->socket->deleteLater();
@@ -117,6 +136,19 @@ bool FakeEndpoint::waitForRequests(int count, std::chrono::milliseconds limit)
     return QTest::qWaitFor([&] { return _requests.size() >= count; }, int(limit.count()));
 }
 
+int FakeEndpoint::openConnectionCount() const
+{
+    return int(std::count_if(_connectionRecords.cbegin(), _connectionRecords.cend(),
+                             [](const ConnectionRecord &record) { return record.isOpen(); }));
+}
+
+int FakeEndpoint::activeStreamCount() const
+{
+    return int(std::count_if(_connections.cbegin(), _connections.cend(), [](const std::shared_ptr<Connection> &connection) {
+        return !connection->closed && connection->streamLeft > 0;
+    }));
+}
+
 quint16 FakeEndpoint::closedPort()
 {
     QTcpServer probe;
@@ -135,7 +167,10 @@ void FakeEndpoint::acceptPending()
         connection->socket = socket;
         connection->index = _connectionCount++;
         _connections.append(connection);
+        _connectionRecords.append(ConnectionRecord{_clock.elapsed()});
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { readRequests(connection); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, connection] { stream(connection); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, connection] { markClosed(connection); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         // Data may have come with the handshake, before readyRead was connected.
         readRequests(connection);
@@ -210,8 +245,12 @@ void FakeEndpoint::answer(const std::shared_ptr<Connection> &connection, const R
     QTcpSocket *socket = connection->socket;
     if (connection->closed || !socket)
         return;
+    if (response.hold) {
+        connection->answering = true; // and nothing after it on this connection
+        return;
+    }
     if (response.drop) {
-        connection->closed = true;
+        markClosed(connection);
         socket->abort();
         socket->deleteLater();
         return;
@@ -222,18 +261,66 @@ void FakeEndpoint::answer(const std::shared_ptr<Connection> &connection, const R
     const bool withBody = mayHaveBody(response.status);
     if (withBody) {
         message += "Content-Type: application/json\r\n";
-        message += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        const qint64 bodySize = response.streamedBodySize > 0 ? response.streamedBodySize : response.body.size();
+        message += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
     }
     message += "\r\n";
     if (response.cutShort) {
         socket->write(message + response.body.left(response.body.size() / 2));
         socket->flush();
-        connection->closed = true;
+        markClosed(connection);
         socket->disconnectFromHost();
+        return;
+    }
+    if (withBody && response.streamedBodySize > 0) {
+        socket->write(message);
+        connection->answering = true;
+        connection->streamLeft = response.streamedBodySize;
+        connection->streamSent = 0;
+        connection->streamRate = response.bytesPerSecond;
+        connection->streamClock.start();
+        stream(connection);
         return;
     }
     if (withBody)
         message += response.body;
     socket->write(message);
     answerNext(connection);
+}
+
+void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
+{
+    QTcpSocket *socket = connection->socket;
+    if (connection->closed || !socket || connection->streamLeft <= 0)
+        return;
+    while (connection->streamLeft > 0 && socket->bytesToWrite() < streamPiece) {
+        qint64 size = std::min(streamPiece, connection->streamLeft);
+        if (connection->streamRate > 0) {
+            const qint64 allowed = connection->streamRate * connection->streamClock.elapsed() / 1000 - connection->streamSent;
+            size = std::min(size, allowed);
+        }
+        if (size <= 0)
+            break;
+        socket->write(streamFiller().constData(), size);
+        connection->streamLeft -= size;
+        connection->streamSent += size;
+        _streamedBytes += size;
+    }
+    if (connection->streamLeft <= 0) {
+        connection->answering = false;
+        answerNext(connection);
+        return;
+    }
+    // A rate-limited stream comes back when it may write again; any other
+    // comes back through bytesWritten.
+    if (connection->streamRate > 0 && socket->bytesToWrite() == 0)
+        QTimer::singleShot(streamTick, Qt::PreciseTimer, socket, [this, connection] { stream(connection); });
+}
+
+void FakeEndpoint::markClosed(const std::shared_ptr<Connection> &connection)
+{
+    connection->closed = true;
+    ConnectionRecord &record = _connectionRecords[connection->index];
+    if (record.isOpen())
+        record.closedMs = _clock.elapsed();
 }
