@@ -49,6 +49,7 @@ struct ServiceSetup {
     int maxAttempts = 3;
     milliseconds requestTimeout = 2s;
     milliseconds pauseUnit = shortPauseUnit;
+    milliseconds abandonedReplyGrace = ProgramSubmissionService::defaultAbandonedReplyGrace;
 };
 
 Responses repeated(const Response &response, int times)
@@ -94,7 +95,16 @@ Response cutShort(int code)
     return response;
 }
 
+Response held()
+{
+    Response response;
+    response.hold = true;
+    return response;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ServiceSetup)
 
 class TestProgramSubmissionService : public QObject
 {
@@ -126,13 +136,16 @@ private slots:
     void closingTheClientEndsTheAttemptInFlight();
     void submissionOutlivesItsService();
     void concurrentSubmissionsKeepTheirOwnOutcomes();
+    void abandonedAttemptsEndInBoundedTime_data();
+    void abandonedAttemptsEndInBoundedTime();
+    void heldRequestsDoNotStarveLaterSubmissions();
 
 private:
     std::unique_ptr<ProgramSubmissionService> makeService(const QUrl &url, ServiceSetup setup = {}) const
     {
         return std::make_unique<ProgramSubmissionService>(_client, setup.maxAttempts, setup.requestTimeout,
                                                           ProgramSubmissionService::Endpoint{url, QString::fromUtf8(token)},
-                                                          setup.pauseUnit);
+                                                          setup.pauseUnit, setup.abandonedReplyGrace);
     }
 
     static ProgramSubmissionResult submit(const ProgramSubmissionService &service,
@@ -534,6 +547,80 @@ void TestProgramSubmissionService::concurrentSubmissionsKeepTheirOwnOutcomes()
     QCOMPARE(requests.at(0).body, QByteArray(R"({"class":"Scratch"})"));
     for (qsizetype i = 1; i < requests.size(); ++i)
         QCOMPARE(requests.at(i).body, QByteArray(R"({"class":"Python"})"));
+}
+
+void TestProgramSubmissionService::abandonedAttemptsEndInBoundedTime_data()
+{
+    QTest::addColumn<Responses>("responses");
+    QTest::addColumn<ServiceSetup>("setup");
+    QTest::addColumn<ProgramSubmissionResult>("expected");
+    QTest::addColumn<qint64>("earliestCloseMs"); // after the submission started
+    QTest::addColumn<bool>("byNextAttempt");
+
+    // The grace is far longer than the test: only the next attempt can end it.
+    QTest::newRow("by the next attempt")
+        << Responses{held(), status(201)}
+        << ServiceSetup{.maxAttempts = 2, .requestTimeout = 300ms, .pauseUnit = 200ms, .abandonedReplyGrace = 60s}
+        << ProgramSubmissionResult::success() << qint64(300 + 200) << true;
+    QTest::newRow("by the grace after the last attempt")
+        << Responses{held()} << ServiceSetup{.maxAttempts = 1, .requestTimeout = 300ms, .abandonedReplyGrace = 500ms}
+        << ProgramSubmissionResult::timeout() << qint64(300 + 500) << false;
+    QTest::newRow("by the grace after a 303")
+        << Responses{redirect(303), held()}
+        << ServiceSetup{.maxAttempts = 1, .requestTimeout = 300ms, .abandonedReplyGrace = 500ms}
+        << ProgramSubmissionResult::timeout() << qint64(300 + 500) << false;
+}
+
+void TestProgramSubmissionService::abandonedAttemptsEndInBoundedTime()
+{
+    QFETCH(Responses, responses);
+    QFETCH(ServiceSetup, setup);
+    QFETCH(ProgramSubmissionResult, expected);
+    QFETCH(qint64, earliestCloseMs);
+    QFETCH(bool, byNextAttempt);
+    _endpoint->enqueue(responses);
+    const auto service = makeService(_endpoint->url(), setup);
+
+    const qint64 startMs = _endpoint->elapsedMs();
+    QCOMPARE(submit(*service), expected);
+
+    const QList<FakeEndpoint::Request> &requests = _endpoint->requests();
+    const FakeEndpoint::Request &heldRequest = byNextAttempt ? requests.first() : requests.last();
+    const auto heldConnection = [this, &heldRequest] { return _endpoint->connectionRecords().at(heldRequest.connection); };
+    QTRY_VERIFY_WITH_TIMEOUT(!heldConnection().isOpen(), 5000);
+    // Abandoned, not aborted: the connection stayed open past the attempt's limit.
+    const qint64 closedAfterMs = heldConnection().closedMs - startMs;
+    QVERIFY2(closedAfterMs >= earliestCloseMs - earlyToleranceMs, QByteArray::number(closedAfterMs));
+    if (byNextAttempt) {
+        QCOMPARE(requests.size(), 2);
+        QVERIFY(requests.at(1).connection != heldRequest.connection);
+        // Closed as the next attempt started: the server sees the end of the
+        // old connection no later than the request on the new one.
+        const qint64 closedBeforeNextMs = requests.at(1).arrivalMs - heldConnection().closedMs;
+        QVERIFY2(closedBeforeNextMs >= -20, QByteArray::number(closedBeforeNextMs));
+    } else {
+        QVERIFY2(closedAfterMs <= earliestCloseMs + lateToleranceMs, QByteArray::number(closedAfterMs));
+    }
+}
+
+void TestProgramSubmissionService::heldRequestsDoNotStarveLaterSubmissions()
+{
+    // As the resubmission pass sends queued values, one after another, to a
+    // server that takes every request and never answers.
+    _endpoint->setDefaultResponse(held());
+    const QStringList programs{QStringLiteral("Scratch"), QStringLiteral("Python"), QStringLiteral("Robotics"),
+                               QStringLiteral("Web")};
+    const auto service = makeService(_endpoint->url(), {.requestTimeout = 250ms, .abandonedReplyGrace = 400ms});
+
+    for (const QString &program : programs)
+        QCOMPARE(submit(*service, program), ProgramSubmissionResult::timeout());
+
+    // Every attempt of every value reached the server.
+    QCOMPARE(_endpoint->requests().size(), 3 * programs.size());
+    for (qsizetype i = 0; i < _endpoint->requests().size(); ++i)
+        QCOMPARE(_endpoint->requests().at(i).body, ProgramSubmissionService::requestBody(programs.at(i / 3)));
+    // And nothing is left open once the last grace has passed.
+    QTRY_COMPARE_WITH_TIMEOUT(_endpoint->openConnectionCount(), 0, 2000);
 }
 
 QTEST_GUILESS_MAIN(TestProgramSubmissionService)

@@ -24,7 +24,10 @@ struct Submission {
     milliseconds requestTimeout;
     ProgramSubmissionService::Endpoint endpoint;
     milliseconds pauseUnit;
+    milliseconds abandonedReplyGrace;
     QByteArray body;
+    // Replies of earlier attempts that were left running at their limit.
+    QList<QPointer<QNetworkReply>> abandoned;
 };
 
 QNetworkRequest makeRequest(const QUrl &url)
@@ -41,14 +44,32 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
 }
 
-// Leaves a reply that has not finished to finish on its own; its answer is
-// ignored. It still belongs to the client, which frees it when it finishes.
-void abandon(QNetworkReply *reply)
+// Leaves a reply that has not finished to run on: its request may still be on
+// its way to the endpoint. Its answer is ignored. It is aborted when the
+// submission's next attempt starts (see abortAbandoned) or once grace has
+// passed, whichever comes first, so that it does not hold one of the client's
+// connections to the host for long. It still belongs to the client, which
+// frees it when it finishes.
+void abandon(QNetworkReply *reply, milliseconds grace, QList<QPointer<QNetworkReply>> &abandoned)
 {
-    if (reply->isFinished())
+    if (reply->isFinished()) {
         reply->deleteLater();
-    else
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        return;
+    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // The timer goes with the reply when it finishes first.
+    QTimer::singleShot(grace, Qt::PreciseTimer, reply, [reply] { reply->abort(); });
+    abandoned.append(reply);
+}
+
+// Once a new attempt starts, the ones before it are over for good.
+void abortAbandoned(QList<QPointer<QNetworkReply>> &abandoned)
+{
+    const QList<QPointer<QNetworkReply>> replies = std::exchange(abandoned, {});
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply && reply->isRunning())
+            reply->abort(); // finishes it, and so deletes it later
+    }
 }
 
 // Qt reports most 4xx and 5xx answers through an error code of their own;
@@ -73,8 +94,9 @@ QCoro::Task<> pause(milliseconds duration)
     co_await timer;
 }
 
-QCoro::Task<ProgramSubmissionResult> runAttempt(const Submission &submission)
+QCoro::Task<ProgramSubmissionResult> runAttempt(Submission &submission)
 {
+    abortAbandoned(submission.abandoned);
     QElapsedTimer sinceStart;
     sinceStart.start();
     const milliseconds limit = submission.requestTimeout;
@@ -90,7 +112,7 @@ QCoro::Task<ProgramSubmissionResult> runAttempt(const Submission &submission)
             co_return ProgramSubmissionResult::networkError();
         const milliseconds remaining = limit - milliseconds(sinceStart.elapsed());
         if (remaining <= milliseconds(0)) {
-            abandon(reply);
+            abandon(reply, submission.abandonedReplyGrace, submission.abandoned);
             co_return ProgramSubmissionResult::timeout();
         }
         const bool finished = co_await qCoro(reply.data()).waitForFinished(remaining);
@@ -149,12 +171,14 @@ ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> c
                                                    int maxAttempts,
                                                    std::chrono::milliseconds requestTimeout,
                                                    Endpoint endpoint,
-                                                   std::chrono::milliseconds pauseUnit)
+                                                   std::chrono::milliseconds pauseUnit,
+                                                   std::chrono::milliseconds abandonedReplyGrace)
     : _client(std::move(client))
     , _maxAttempts(maxAttempts)
     , _requestTimeout(requestTimeout)
     , _endpoint(std::move(endpoint))
     , _pauseUnit(pauseUnit)
+    , _abandonedReplyGrace(abandonedReplyGrace)
 {
 }
 
@@ -171,5 +195,6 @@ QByteArray ProgramSubmissionService::requestBody(const QString &program)
 QCoro::Task<ProgramSubmissionResult> ProgramSubmissionService::submitProgram(const QString &program) const
 {
     // Everything the submission needs is copied into its own frame.
-    return submit(Submission{_client, _maxAttempts, _requestTimeout, _endpoint, _pauseUnit, requestBody(program)});
+    return submit(Submission{_client, _maxAttempts, _requestTimeout, _endpoint, _pauseUnit, _abandonedReplyGrace,
+                             requestBody(program), {}});
 }

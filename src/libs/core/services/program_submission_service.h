@@ -18,6 +18,11 @@ class HttpClient;
 // them. Every outcome is a ProgramSubmissionResult; nothing is thrown, logged
 // or shown. Submissions keep their own copy of everything they use, so they
 // may outlive the service; the client stays alive until they end.
+//
+// An attempt that reaches its limit is abandoned, not aborted, since its
+// request may still reach the endpoint; its reply runs on, its answer
+// ignored, until the submission's next attempt starts or abandonedReplyGrace
+// has passed, and is aborted then.
 class ProgramSubmissionService
 {
 public:
@@ -30,7 +35,8 @@ public:
                                       int maxAttempts = 3,
                                       std::chrono::milliseconds requestTimeout = std::chrono::seconds(15),
                                       Endpoint endpoint = productionEndpoint(),
-                                      std::chrono::milliseconds pauseUnit = std::chrono::milliseconds(400));
+                                      std::chrono::milliseconds pauseUnit = std::chrono::milliseconds(400),
+                                      std::chrono::milliseconds abandonedReplyGrace = defaultAbandonedReplyGrace);
     Q_DISABLE_COPY_MOVE(ProgramSubmissionService)
     ~ProgramSubmissionService() = default;
 
@@ -39,6 +45,17 @@ public:
     // At most this many redirects (303 only) in a row within one attempt.
     static constexpr int maxRedirects = 5;
 
+    // How long a reply abandoned at its attempt's limit may still run when no
+    // later attempt of its submission ends it first, in practice after the
+    // last attempt. It gives a request that is slow to get through, and an
+    // answer just under way, a little more time. It is well above either
+    // pause, so within a submission the next attempt is what ends an
+    // abandoned reply, and well under an attempt's 15 s limit, so a pass over
+    // queued values that all time out holds at most one abandoned reply beside
+    // the one in flight: a small part of the six connections the network
+    // layer opens to one host.
+    static constexpr std::chrono::milliseconds defaultAbandonedReplyGrace{5000};
+
     QCoro::Task<ProgramSubmissionResult> submitProgram(const QString &program) const;
 
     // {"class":"<program>"}, compact, UTF-8.
@@ -46,6 +63,7 @@ public:
 
     int maxAttempts() const { return _maxAttempts; }
     std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
+    std::chrono::milliseconds abandonedReplyGrace() const { return _abandonedReplyGrace; }
 
 private:
     std::shared_ptr<HttpClient> _client;
@@ -53,4 +71,5 @@ private:
     std::chrono::milliseconds _requestTimeout;
     Endpoint _endpoint;
     std::chrono::milliseconds _pauseUnit;
+    std::chrono::milliseconds _abandonedReplyGrace;
 };
