@@ -30,6 +30,12 @@ struct Submission {
     QList<QPointer<QNetworkReply>> abandoned;
 };
 
+// A reply in flight and the number of its body's bytes read so far.
+struct Exchange {
+    QPointer<QNetworkReply> reply;
+    std::shared_ptr<qint64> bodyBytes;
+};
+
 QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
@@ -44,12 +50,39 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
 }
 
+// Reads what has arrived of a reply's body into nothing and returns how many
+// bytes that was.
+qint64 discardArrived(QNetworkReply *reply)
+{
+    qint64 discarded = 0;
+    while (reply->isOpen() && reply->bytesAvailable() > 0) {
+        const qint64 skipped = reply->skip(reply->bytesAvailable());
+        if (skipped <= 0)
+            break;
+        discarded += skipped;
+    }
+    return discarded;
+}
+
+// Nothing of an answer's body is used, so it is dropped as it arrives instead
+// of piling up in the reply: an answer may be large or never end. Only its
+// length is kept, to tell a whole body from one cut short.
+Exchange discardingBody(QNetworkReply *reply)
+{
+    Exchange exchange{reply, std::make_shared<qint64>(0)};
+    if (reply) {
+        QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                         [reply, bodyBytes = exchange.bodyBytes] { *bodyBytes += discardArrived(reply); });
+    }
+    return exchange;
+}
+
 // Leaves a reply that has not finished to run on: its request may still be on
-// its way to the endpoint. Its answer is ignored. It is aborted when the
-// submission's next attempt starts (see abortAbandoned) or once grace has
-// passed, whichever comes first, so that it does not hold one of the client's
-// connections to the host for long. It still belongs to the client, which
-// frees it when it finishes.
+// its way to the endpoint. Its answer is ignored and its body still dropped as
+// it comes. It is aborted when the submission's next attempt starts (see
+// abortAbandoned) or once grace has passed, whichever comes first, so that it
+// neither holds one of the client's connections to the host nor reads for
+// long. It still belongs to the client, which frees it when it finishes.
 void abandon(QNetworkReply *reply, milliseconds grace, QList<QPointer<QNetworkReply>> &abandoned)
 {
     if (reply->isFinished()) {
@@ -105,9 +138,10 @@ QCoro::Task<ProgramSubmissionResult> runAttempt(Submission &submission)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
     request.setRawHeader(QByteArrayLiteral("Authorization"), submission.endpoint.token.toUtf8());
 
-    QPointer<QNetworkReply> reply = submission.client->post(request, submission.body);
+    Exchange exchange = discardingBody(submission.client->post(request, submission.body));
     int redirects = 0;
     while (true) {
+        const QPointer<QNetworkReply> &reply = exchange.reply;
         if (!reply)
             co_return ProgramSubmissionResult::networkError();
         const milliseconds remaining = limit - milliseconds(sinceStart.elapsed());
@@ -121,9 +155,9 @@ QCoro::Task<ProgramSubmissionResult> runAttempt(Submission &submission)
         if (!finished)
             continue; // its coarse timer may end the wait a little early: the clock decides
 
-        // The body itself is not used, but a connection that closes partway
-        // through a body of known length ends the reply as if it were whole.
-        const qint64 bodySize = reply->isOpen() ? reply->readAll().size() : 0;
+        // A connection that closes partway through a body of known length
+        // ends the reply as if it were whole: only the count tells.
+        const qint64 bodySize = *exchange.bodyBytes + discardArrived(reply);
         const QVariant declaredSize = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool cutShort = declaredSize.isValid() && bodySize < declaredSize.toLongLong();
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -148,7 +182,7 @@ QCoro::Task<ProgramSubmissionResult> runAttempt(Submission &submission)
         // The token is only ever sent to the endpoint's own origin.
         if (sameOrigin(target, submission.endpoint.url))
             follow.setRawHeader(QByteArrayLiteral("Authorization"), submission.endpoint.token.toUtf8());
-        reply = submission.client->get(follow);
+        exchange = discardingBody(submission.client->get(follow));
     }
 }
 

@@ -19,6 +19,7 @@ class HttpClient;
 // or shown. Submissions keep their own copy of everything they use, so they
 // may outlive the service; the client stays alive until they end.
 //
+// Answer bodies are never kept: they are dropped as they arrive, only counted.
 // An attempt that reaches its limit is abandoned, not aborted, since its
 // request may still reach the endpoint; its reply runs on, its answer
 // ignored, until the submission's next attempt starts or abandonedReplyGrace
