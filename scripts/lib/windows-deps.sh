@@ -49,9 +49,11 @@ windows_qt_options=(
     -DFEATURE_gssapi=OFF
 )
 
+# QCoro static: its shared Windows build does not export every class that its
+# inline code uses (QCoroTimer's wait operation), so linking against the DLL fails.
 windows_qcoro_options=(
     -DCMAKE_BUILD_TYPE=Release
-    -DBUILD_SHARED_LIBS=ON
+    -DBUILD_SHARED_LIBS=OFF
     -DUSE_QT_VERSION=6
     -DBUILD_TESTING=OFF
     -DQCORO_BUILD_EXAMPLES=OFF
@@ -63,6 +65,11 @@ windows_qcoro_options=(
 )
 
 windows_toolchain="$PWD/cmake/toolchains/windows-mingw-x86_64.cmake"
+
+# Changes to Qt's source, applied once after unpacking. With direct2d off,
+# Gui leaves out its DirectWrite font database, which the Windows platform
+# plugin of Qt 6.4.2 still refers to whenever directwrite3 is on.
+windows_qt_patches=("$PWD/scripts/lib/windows-qt-direct2d.patch")
 
 # Where the caches live: a fixed directory of the machine, so that every
 # clone and every CI run on it shares one build of Qt.
@@ -88,8 +95,29 @@ windows_qt_key() {
         echo --
         grep -v '^[[:space:]]*#' "$windows_toolchain"
         echo --
+        cat "${windows_qt_patches[@]}"
+        echo --
         x86_64-w64-mingw32-g++-posix --version | head -n 1
     } | sha256sum | cut -c1-12
+}
+
+# Applies the patches to an unpacked Qt source once; a source patched with
+# other patches is unpacked again first.
+windows_patch_qt() {
+    local root="$1" version="$2"
+    local stamp
+    stamp=$(cat "${windows_qt_patches[@]}" | sha256sum | cut -c1-12)
+    if [ -e "$windows_source_dir/.patched" ] && [ "$(cat "$windows_source_dir/.patched")" != "$stamp" ]; then
+        rm -rf "$windows_source_dir"
+        windows_fetch_source "$root" qt6-base "$version"
+    fi
+    if [ ! -e "$windows_source_dir/.patched" ]; then
+        local patch
+        for patch in "${windows_qt_patches[@]}"; do
+            patch -d "$windows_source_dir" -p1 --forward --quiet < "$patch"
+        done
+        echo "$stamp" > "$windows_source_dir/.patched"
+    fi
 }
 
 windows_qcoro_key() {
@@ -209,6 +237,7 @@ windows_ensure_dependencies() {
         echo "== windows: building Qt $qt_version for Windows into $windows_qt_prefix"
         echo "   (once per machine; about an hour on two cores)"
         windows_fetch_source "$root" qt6-base "$(windows_host_version qt6-base-dev)"
+        windows_patch_qt "$root" "$(windows_host_version qt6-base-dev)"
         local qtbuild="$root/build/qtbase-$qt_key"
         local started=$SECONDS
         cmake -S "$windows_source_dir" -B "$qtbuild" -G Ninja \
