@@ -2,10 +2,8 @@
 
 #include "home/program_dialog.h"
 #include "widgets/modal_overlay.h"
-#include "net/http_client.h"
 #include "platform/url_launcher.h"
-#include "services/program_preferences_service.h"
-#include "services/program_submission_service.h"
+#include "registration/program_registration.h"
 #include "widgets/flow_layout.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
@@ -164,18 +162,11 @@ void SolvaneHomePage::resizeEvent(QResizeEvent *event)
 
 void SolvaneHomePage::start()
 {
-    _ownsHttpClient = true;
-    _httpClient = HttpClient::create();
-    if (_options.sslConfiguration)
-        _httpClient->setSslConfiguration(*_options.sslConfiguration);
-    _preferencesService = std::make_shared<ProgramPreferencesService>();
-    _submissionService = std::make_shared<ProgramSubmissionService>(_httpClient,
-                                                                    _options.maxAttempts,
-                                                                    _options.requestTimeout,
-                                                                    _options.endpoint,
-                                                                    _options.retryPauseUnit);
-    _loadProgramState();
-    _retryPendingProgramSubmissions();
+    _registration = new ProgramRegistration(_options, this);
+    connect(_registration, &ProgramRegistration::programRequested, this, &SolvaneHomePage::_queueProgramFormDialog);
+    connect(_registration, &ProgramRegistration::outcomeReady, this, &SolvaneHomePage::showOutcome);
+    connect(_registration, &ProgramRegistration::submittingChanged, this, [this] { rebuild(); });
+    _registration->start();
 }
 
 void SolvaneHomePage::end()
@@ -184,41 +175,7 @@ void SolvaneHomePage::end()
         return;
     _mounted = false;
     _scrollController->release();
-
-    // The event loop may never run again after this (the application is
-    // quitting), so a submission from the dialog that has not been settled is
-    // queued now, synchronously; the submission itself will not queue it again.
-    for (const auto &submission : std::as_const(_submissionsFromDialog)) {
-        if (submission->settled)
-            continue;
-        submission->settled = true;
-        try {
-            _preferencesService->queueUnconfirmedSubmissionNow(submission->program);
-        } catch (const std::exception &) {
-            // Its record of being under way stays stored; the next start queues it.
-        }
-    }
-    // A resubmission pass cut short by the quit: what it has delivered leaves
-    // the queue now, so it is not sent once more at the next start.
-    for (const auto &pass : std::as_const(_resendPasses)) {
-        if (pass->settled)
-            continue;
-        pass->settled = true;
-        try {
-            _preferencesService->dropDeliveredProgramsNow(pass->delivered);
-        } catch (const std::exception &) {
-            // Those values are sent once more at the next start.
-        }
-    }
-    // Changes that could not be written earlier (a full disk, say) get their
-    // last chance.
-    try {
-        _preferencesService->writeUnsavedChangesNow();
-    } catch (const std::exception &) {
-        // Nothing else can be done for them now.
-    }
-    if (_ownsHttpClient)
-        _httpClient->close();
+    _registration->settleNow();
 }
 
 void SolvaneHomePage::setLanguage(Language language)
@@ -261,7 +218,7 @@ void SolvaneHomePage::addPostFrameCallback(std::function<void()> step)
     _postFrameCallbacks.append(std::move(step));
 }
 
-void SolvaneHomePage::setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible, std::optional<bool> submitting)
+void SolvaneHomePage::setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible)
 {
     if (!_mounted)
         return;
@@ -269,8 +226,6 @@ void SolvaneHomePage::setFlags(std::optional<bool> pendingDialog, std::optional<
         _pendingProgramDialog = *pendingDialog;
     if (dialogVisible)
         _programDialogVisible = *dialogVisible;
-    if (submitting)
-        _isSubmittingProgram = *submitting;
     rebuild();
 }
 
@@ -292,30 +247,11 @@ QCoro::Task<> SolvaneHomePage::_launchUrl(QString url)
                                     + url);
 }
 
-QCoro::Task<> SolvaneHomePage::_loadProgramState()
-{
-    QPointer<SolvaneHomePage> self(this);
-    const auto preferences = _preferencesService;
-    const bool isMacOS = _options.isMacOS;
-    bool showForm = true;
-    try {
-        const ProgramPreferencesSnapshot snapshot = co_await preferences->load(isMacOS);
-        if (!self || !self->_mounted)
-            co_return;
-        showForm = snapshot.shouldShowForm;
-    } catch (...) {
-        // A stored state that cannot be read counts as a form still to fill in.
-        showForm = true;
-    }
-    if (showForm && self)
-        self->_queueProgramFormDialog();
-}
-
 void SolvaneHomePage::_queueProgramFormDialog()
 {
     if (!_mounted)
         return;
-    setFlags(true, std::nullopt, std::nullopt);
+    setFlags(true, std::nullopt);
     _scheduleProgramDialog();
 }
 
@@ -329,11 +265,11 @@ void SolvaneHomePage::runAfterFrameStep()
 {
     if (!_mounted || !_pendingProgramDialog || _programDialogVisible)
         return;
-    setFlags(false, true, std::nullopt);
+    setFlags(false, true);
     QPointer<SolvaneHomePage> self(this);
     auto dialogClosed = [self] {
         if (self && self->_mounted)
-            self->setFlags(std::nullopt, false, std::nullopt);
+            self->setFlags(std::nullopt, false);
     };
     QCoro::connect(_showProgramFormDialog(), this, dialogClosed);
 }
@@ -350,142 +286,56 @@ QCoro::Task<> SolvaneHomePage::_showProgramFormDialog()
     dialog->overlay()->deleteLater();
 }
 
-QCoro::Task<bool> SolvaneHomePage::_sendFormDataToApi(QString program, bool showSuccess)
+void SolvaneHomePage::showOutcome(const ProgramSubmissionResult &result)
 {
-    QPointer<SolvaneHomePage> self(this);
-    const auto service = _submissionService;
-    const ProgramSubmissionResult result = co_await service->submitProgram(program);
-    if (!self || !self->_mounted)
-        co_return false;
-
-    MessageHost *messages = self->_messageHost;
+    if (!_mounted)
+        return;
     const QColor success = QColor::fromRgba(successMessageColor);
     const QColor failure = QColor::fromRgba(failureMessageColor);
     switch (result.status) {
     case ProgramSubmissionStatus::success:
-        if (showSuccess) {
-            messages->showMessage(self->tr(QStringLiteral("Data sent successfully"),
-                                           QStringLiteral("Datos enviados exitosamente"),
-                                           QStringLiteral("Dados enviados com sucesso"),
-                                           QStringLiteral("Données envoyées avec succès")),
+        _messageHost->showMessage(tr(QStringLiteral("Data sent successfully"),
+                                     QStringLiteral("Datos enviados exitosamente"),
+                                     QStringLiteral("Dados enviados com sucesso"),
+                                     QStringLiteral("Données envoyées avec succès")),
                                   success);
-        }
-        co_return true;
+        return;
     case ProgramSubmissionStatus::timeout:
-        messages->showMessage(self->tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
-                                       QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
-                                       QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
-                                       QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
-                              failure);
-        co_return false;
+        _messageHost->showMessage(tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
+                                     QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
+                                     QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
+                                     QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
+                                  failure);
+        return;
     case ProgramSubmissionStatus::networkError:
-        messages->showMessage(self->tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
-                                       QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
-                                       QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
-                                       QStringLiteral("Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
-                              failure);
-        co_return false;
+        _messageHost->showMessage(tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
+                                     QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
+                                     QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
+                                     QStringLiteral("Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
+                                  failure);
+        return;
     case ProgramSubmissionStatus::serverError:
-        messages->showMessage(self->tr(QStringLiteral("Error sending data. Server responded with status code: "),
-                                       QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
-                                       QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
-                                       QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
-                                  + QString::number(result.statusCode.value_or(0)),
-                              failure);
-        co_return false;
+        _messageHost->showMessage(tr(QStringLiteral("Error sending data. Server responded with status code: "),
+                                     QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
+                                     QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
+                                     QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
+                                      + QString::number(result.statusCode.value_or(0)),
+                                  failure);
+        return;
     }
-    co_return false;
+}
+
+bool SolvaneHomePage::isSubmittingProgram() const
+{
+    return _registration->isSubmitting();
 }
 
 QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
 {
-    if (_isSubmittingProgram)
-        co_return;
-    QPointer<SolvaneHomePage> self(this);
-    const auto preferences = _preferencesService;
-    const bool isMacOS = _options.isMacOS;
-    setFlags(std::nullopt, std::nullopt, true);
-
-    const auto submission = std::make_shared<PendingSubmission>(PendingSubmission{program, false});
-    _submissionsFromDialog.append(submission);
-
-    // Store locally first, together with the record that its submission is
-    // under way, in one rewrite: a process that dies at any moment after it
-    // sends the value again at its next start. A failure here does not stop
-    // the submission (the store writes the change again with its next one),
-    // and an unconfirmed value is still queued below.
-    try {
-        co_await preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
-    } catch (const std::exception &) {
-    }
-
-    std::exception_ptr error;
-    bool deliveredRecordToDrop = false;
-
-    try {
-        bool delivered = false;
-        if (self && self->_mounted)
-            delivered = co_await self->_sendFormDataToApi(program, true);
-        if (!submission->settled) {
-            submission->settled = true;
-            if (delivered)
-                deliveredRecordToDrop = true;
-            else
-                co_await preferences->queueUnconfirmedSubmission(program);
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (deliveredRecordToDrop) {
-        // Only bookkeeping: should dropping the record fail, the next start
-        // sends the value once more, as it does for any unconfirmed delivery.
-        try {
-            co_await preferences->markSubmissionDelivered(program);
-        } catch (...) {
-        }
-    }
-
-    if (self) {
-        self->_submissionsFromDialog.removeOne(submission);
-        if (self->_mounted)
-            self->setFlags(std::nullopt, std::nullopt, false);
-    }
-    if (error)
-        std::rethrow_exception(error);
+    return _registration->submitChoice(std::move(program));
 }
 
 QCoro::Task<> SolvaneHomePage::_retryPendingProgramSubmissions()
 {
-    QPointer<SolvaneHomePage> self(this);
-    const auto preferences = _preferencesService;
-    // Submissions that an earlier run left under way join the queue first.
-    co_await preferences->recoverInterruptedSubmissions();
-    const QStringList queue = co_await preferences->getPendingPrograms();
-    if (queue.isEmpty())
-        co_return;
-
-    // What the pass has delivered so far: the end step writes it back should
-    // the application quit before the pass is over.
-    const auto pass = std::make_shared<ResendPass>();
-    if (!self)
-        co_return;
-    self->_resendPasses.append(pass);
-
-    QStringList remaining;
-    for (const QString &program : queue) {
-        bool delivered = false;
-        if (self && self->_mounted)
-            delivered = co_await self->_sendFormDataToApi(program, false);
-        if (delivered && !pass->settled)
-            pass->delivered.append(program);
-        else
-            remaining.append(program);
-    }
-    if (self)
-        self->_resendPasses.removeOne(pass);
-    if (pass->settled)
-        co_return;
-    pass->settled = true;
-    // Only what this pass read is replaced; values queued meanwhile are kept.
-    co_await preferences->writeBackPendingPrograms(queue, remaining);
+    return _registration->resendQueue();
 }

@@ -17,15 +17,14 @@
 
 class CallToActionSection;
 class HeroSection;
-class HttpClient;
 class LanguageChip;
 class MessageHost;
 class PageBlock;
 class ParagraphLabel;
 class PitchSection;
 class PrivacySection;
-class ProgramPreferencesService;
-class ProgramSubmissionService;
+class ProgramRegistration;
+struct ProgramSubmissionResult;
 class QScrollArea;
 class ResourceCardsSection;
 class ScrollController;
@@ -72,18 +71,18 @@ public:
     // transient message while the page is mounted.
     QCoro::Task<> _launchUrl(QString url);
 
-    // Program registration flow.
-    QCoro::Task<> _loadProgramState();
-    QCoro::Task<> _retryPendingProgramSubmissions();
+    // Program registration: the page asks (the dialog) and tells (messages);
+    // ProgramRegistration does the rest.
+    ProgramRegistration *registration() const { return _registration; }
     void _queueProgramFormDialog();
     void _scheduleProgramDialog();
     QCoro::Task<> _showProgramFormDialog();
-    QCoro::Task<bool> _sendFormDataToApi(QString program, bool showSuccess = true);
     QCoro::Task<> _submitProgramChoice(QString program);
+    QCoro::Task<> _retryPendingProgramSubmissions();
 
     bool isProgramDialogPending() const { return _pendingProgramDialog; }
     bool isProgramDialogVisible() const { return _programDialogVisible; }
-    bool isSubmittingProgram() const { return _isSubmittingProgram; }
+    bool isSubmittingProgram() const;
     ProgramDialog *programDialog() const { return _programDialog; }
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
@@ -125,18 +124,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct PendingSubmission {
-        QString program;
-        bool settled = false; // delivered, or in the stored queue
-    };
-
-    // A resubmission pass at start: what it has delivered so far, and
-    // whether that has been written back.
-    struct ResendPass {
-        QStringList delivered;
-        bool settled = false;
-    };
-
     void start();
     void buildFrame();
     LanguageChip *_langChip(const QString &name, Language language);
@@ -147,7 +134,8 @@ private:
     void retranslate();
     void rebuild();
     void runAfterFrameStep();
-    void setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible, std::optional<bool> submitting);
+    void setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible);
+    void showOutcome(const ProgramSubmissionResult &result);
 
     HomePageOptions _options;
     bool _mounted = true;
@@ -157,15 +145,9 @@ private:
     ScrollController *_scrollController = nullptr;
     bool _pendingProgramDialog = false;
     bool _programDialogVisible = false;
-    bool _isSubmittingProgram = false;
-    std::shared_ptr<HttpClient> _httpClient;
-    bool _ownsHttpClient = false;
-    std::shared_ptr<ProgramPreferencesService> _preferencesService;
-    std::shared_ptr<ProgramSubmissionService> _submissionService;
+    ProgramRegistration *_registration = nullptr;
     Language _language = Language::en;
 
-    QList<std::shared_ptr<PendingSubmission>> _submissionsFromDialog;
-    QList<std::shared_ptr<ResendPass>> _resendPasses;
     QList<std::function<void()>> _postFrameCallbacks;
 
     QScrollArea *_scrollArea = nullptr;

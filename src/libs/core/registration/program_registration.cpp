@@ -1,0 +1,219 @@
+#include "registration/program_registration.h"
+
+#include "net/http_client.h"
+#include "services/program_preferences_service.h"
+#include "store/preference_store.h"
+#include "store/store_error.h"
+
+#include <QDebug>
+#include <QPointer>
+
+ProgramRegistration::ProgramRegistration(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_httpClient(HttpClient::create())
+    , m_preferences(std::make_shared<ProgramPreferencesService>(m_options.store))
+{
+    if (m_options.sslConfiguration)
+        m_httpClient->setSslConfiguration(*m_options.sslConfiguration);
+    m_submissions = std::make_shared<ProgramSubmissionService>(m_httpClient,
+                                                               m_options.maxAttempts,
+                                                               m_options.requestTimeout,
+                                                               m_options.endpoint,
+                                                               m_options.retryPauseUnit);
+}
+
+ProgramRegistration::~ProgramRegistration()
+{
+    settleNow();
+}
+
+void ProgramRegistration::start()
+{
+    // Neither is waited for, so each handles its own failure here: one that
+    // nobody expected is logged rather than lost.
+    [](QCoro::Task<> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception &error) {
+            qWarning().noquote() << QStringLiteral("Loading the stored program failed: ") + QString::fromUtf8(error.what());
+        }
+    }(loadState());
+    [](QCoro::Task<> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception &error) {
+            // The queue stays as it was and is sent again at the next start.
+            qWarning().noquote() << QStringLiteral("Sending the queued programs failed: ") + QString::fromUtf8(error.what());
+        }
+    }(resendQueue());
+}
+
+QCoro::Task<> ProgramRegistration::loadState()
+{
+    QPointer<ProgramRegistration> self(this);
+    const auto preferences = m_preferences;
+    const bool isMacOS = m_options.isMacOS;
+    bool ask = true;
+    try {
+        const ProgramPreferencesSnapshot snapshot = co_await preferences->load(isMacOS);
+        ask = snapshot.shouldShowForm;
+    } catch (const std::exception &) {
+        // A stored state that cannot be read counts as a form still to fill in.
+        ask = true;
+    }
+    if (ask && self && !self->m_settled)
+        Q_EMIT self->programRequested();
+}
+
+QCoro::Task<bool> ProgramRegistration::send(QString program, bool tellSuccess)
+{
+    QPointer<ProgramRegistration> self(this);
+    const auto submissions = m_submissions;
+    const ProgramSubmissionResult result = co_await submissions->submitProgram(program);
+    if (!self || self->m_settled)
+        co_return false;
+    const bool delivered = result.status == ProgramSubmissionStatus::success;
+    if (!delivered || tellSuccess)
+        Q_EMIT self->outcomeReady(result);
+    co_return delivered;
+}
+
+QCoro::Task<> ProgramRegistration::submitChoice(QString program)
+{
+    if (m_submitting || m_settled)
+        co_return;
+    QPointer<ProgramRegistration> self(this);
+    const auto preferences = m_preferences;
+    const bool isMacOS = m_options.isMacOS;
+    setSubmitting(true);
+
+    const auto choice = std::make_shared<PendingChoice>(PendingChoice{program, false});
+    m_pendingChoices.append(choice);
+
+    // Stored first, together with the record that its submission is under
+    // way, in one rewrite: a process that dies at any moment after it sends
+    // the value again at its next start. A failure here does not stop the
+    // submission (the store writes the change again with its next one), and
+    // an unconfirmed value is still queued below.
+    try {
+        co_await preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
+    } catch (const std::exception &) {
+    }
+
+    std::exception_ptr error;
+    bool deliveredRecordToDrop = false;
+    try {
+        bool delivered = false;
+        if (self && !self->m_settled)
+            delivered = co_await self->send(program, true);
+        if (!choice->settled) {
+            choice->settled = true;
+            if (delivered)
+                deliveredRecordToDrop = true;
+            else
+                co_await preferences->queueUnconfirmedSubmission(program);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (deliveredRecordToDrop) {
+        // Only bookkeeping: should dropping the record fail, the next start
+        // sends the value once more, as it does for any unconfirmed delivery.
+        try {
+            co_await preferences->markSubmissionDelivered(program);
+        } catch (const std::exception &) {
+        }
+    }
+
+    if (self) {
+        self->m_pendingChoices.removeOne(choice);
+        self->setSubmitting(false);
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> ProgramRegistration::resendQueue()
+{
+    QPointer<ProgramRegistration> self(this);
+    const auto preferences = m_preferences;
+    // Submissions that an earlier run left under way join the queue first.
+    co_await preferences->recoverInterruptedSubmissions();
+    const QStringList queue = co_await preferences->getPendingPrograms();
+    if (queue.isEmpty() || !self)
+        co_return;
+
+    // What the pass has delivered so far: settleNow() writes it back should
+    // the application quit before the pass is over.
+    const auto pass = std::make_shared<ResendPass>();
+    self->m_resendPasses.append(pass);
+
+    QStringList remaining;
+    for (const QString &program : queue) {
+        bool delivered = false;
+        if (self && !self->m_settled)
+            delivered = co_await self->send(program, false);
+        if (delivered && !pass->settled)
+            pass->delivered.append(program);
+        else
+            remaining.append(program);
+    }
+    if (self)
+        self->m_resendPasses.removeOne(pass);
+    if (pass->settled)
+        co_return;
+    pass->settled = true;
+    // Only what this pass read is replaced; values queued meanwhile are kept.
+    co_await preferences->writeBackPendingPrograms(queue, remaining);
+}
+
+void ProgramRegistration::settleNow()
+{
+    if (m_settled)
+        return;
+    m_settled = true;
+
+    // The event loop may never run again after this (the application is
+    // quitting), so a choice that has not been settled is queued now,
+    // synchronously; its submission will not queue it again.
+    for (const auto &choice : std::as_const(m_pendingChoices)) {
+        if (choice->settled)
+            continue;
+        choice->settled = true;
+        try {
+            m_preferences->queueUnconfirmedSubmissionNow(choice->program);
+        } catch (const std::exception &) {
+            // Its record of being under way stays stored; the next start queues it.
+        }
+    }
+    // A resubmission pass cut short: what it has delivered leaves the queue
+    // now, so it is not sent once more at the next start.
+    for (const auto &pass : std::as_const(m_resendPasses)) {
+        if (pass->settled)
+            continue;
+        pass->settled = true;
+        try {
+            m_preferences->dropDeliveredProgramsNow(pass->delivered);
+        } catch (const std::exception &) {
+            // Those values are sent once more at the next start.
+        }
+    }
+    // Changes that could not be written earlier (a full disk, say) get their
+    // last chance.
+    try {
+        m_preferences->writeUnsavedChangesNow();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Preferences could not be written before quitting: ")
+                                    + QString::fromUtf8(error.what());
+    }
+    m_httpClient->close();
+}
+
+void ProgramRegistration::setSubmitting(bool submitting)
+{
+    if (m_submitting == submitting)
+        return;
+    m_submitting = submitting;
+    Q_EMIT submittingChanged(submitting);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "services/program_submission_result.h"
+#include "services/program_submission_service.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class HttpClient;
+class PreferenceStore;
+class ProgramPreferencesService;
+
+// What program registration is built with. The defaults are the production
+// values; tests point them at a local endpoint.
+struct ProgramRegistrationOptions {
+    ProgramSubmissionService::Endpoint endpoint = ProgramSubmissionService::productionEndpoint();
+    int maxAttempts = 3;
+    std::chrono::milliseconds requestTimeout = std::chrono::seconds(15);
+    std::chrono::milliseconds retryPauseUnit = std::chrono::milliseconds(400);
+    std::optional<QSslConfiguration> sslConfiguration;
+#ifdef Q_OS_MACOS
+    bool isMacOS = true;
+#else
+    bool isMacOS = false;
+#endif
+    // None: the process's shared preference store.
+    std::shared_ptr<PreferenceStore> store;
+};
+
+// Program registration from the question at start to the endpoint and back:
+// whether the user must be asked which program they attend, storing and
+// sending their choice, queueing what the endpoint did not confirm, and
+// sending the queue again at every start. It owns the HTTP client and the two
+// services built on it, and knows nothing of windows: it asks and tells
+// through its signals.
+//
+// Registration lives until settleNow() (the window closes, the application
+// quits, or it is destroyed). From then on no request goes out and nothing is
+// told; whatever was not confirmed by then is in the stored queue.
+class ProgramRegistration : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgramRegistration)
+
+public:
+    using Options = ProgramRegistrationOptions;
+
+    explicit ProgramRegistration(Options options = {}, QObject *parent = nullptr);
+    ~ProgramRegistration() override;
+
+    // Reads the stored choice (and asks through programRequested() when the
+    // form is still to be filled in, or the stored state cannot be read) and
+    // sends the queue again; the two run side by side, on their own.
+    void start();
+    QCoro::Task<> loadState();
+    QCoro::Task<> resendQueue();
+
+    // Sends one value and tells the outcome through outcomeReady(): every
+    // failure, and a success when `tellSuccess`. True only when the value was
+    // delivered before registration was settled.
+    QCoro::Task<bool> send(QString program, bool tellSuccess);
+
+    // The user's choice: stored together with the record that it is under
+    // way, sent, told, and queued when it was not confirmed. A second call
+    // while one runs returns at once and does nothing. Passes on an error of
+    // the queue write (the choice is then kept in memory and written with the
+    // store's next write, see PreferenceStore).
+    QCoro::Task<> submitChoice(QString program);
+    bool isSubmitting() const { return m_submitting; }
+
+    // The end step, finished before it returns: a choice still being sent is
+    // queued, what a resubmission pass delivered leaves the queue, changes the
+    // store could not write get their last chance, and the client closes.
+    void settleNow();
+    bool isSettled() const { return m_settled; }
+
+Q_SIGNALS:
+    // The user must be asked which program they attend.
+    void programRequested();
+    // An outcome to tell the user.
+    void outcomeReady(const ProgramSubmissionResult &result);
+    void submittingChanged(bool submitting);
+
+private:
+    // A value being sent from a choice, until it is delivered or queued.
+    struct PendingChoice {
+        QString program;
+        bool settled = false;
+    };
+    // A resubmission pass: what it has delivered so far, and whether that
+    // has been written back.
+    struct ResendPass {
+        QStringList delivered;
+        bool settled = false;
+    };
+
+    void setSubmitting(bool submitting);
+
+    Options m_options;
+    std::shared_ptr<HttpClient> m_httpClient;
+    std::shared_ptr<ProgramPreferencesService> m_preferences;
+    std::shared_ptr<ProgramSubmissionService> m_submissions;
+    QList<std::shared_ptr<PendingChoice>> m_pendingChoices;
+    QList<std::shared_ptr<ResendPass>> m_resendPasses;
+    bool m_submitting = false;
+    bool m_settled = false;
+};

@@ -1,0 +1,199 @@
+// Program registration without any window: what it asks, sends, tells and
+// keeps, against a real local endpoint.
+#include "fake_endpoint.h"
+#include "finish_task.h"
+#include "temp_preferences.h"
+
+#include "registration/program_registration.h"
+#include "services/program_preferences_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject stored(const TempPreferences &preferences)
+{
+    return QJsonDocument::fromJson(preferences.readFile()).object();
+}
+
+QStringList storedQueue(const TempPreferences &preferences)
+{
+    QStringList queue;
+    for (const QJsonValue &value : stored(preferences).value(QStringLiteral("pendingProgramQueue")).toArray())
+        queue.append(value.toString());
+    return queue;
+}
+
+QByteArray classBody(const QString &program)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("class"), program}}).toJson(QJsonDocument::Compact);
+}
+
+FakeEndpoint::Response answer(int status, std::chrono::milliseconds delay = 0ms)
+{
+    FakeEndpoint::Response response;
+    response.status = status;
+    response.delay = delay;
+    return response;
+}
+
+ProgramSubmissionStatus statusOf(const QSignalSpy &outcomes, int index)
+{
+    return outcomes.at(index).at(0).value<ProgramSubmissionResult>().status;
+}
+
+} // namespace
+
+class ProgramRegistrationTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void asksOnlyWhenTheFormIsToBeFilledIn_data();
+    void asksOnlyWhenTheFormIsToBeFilledIn();
+    void choiceIsStoredSentToldAndQueuedWhenUnconfirmed_data();
+    void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
+    void queueIsSentAtStartTellingOnlyFailures();
+    void settlingDuringAChoiceQueuesItAndTellsNothing();
+
+private:
+    ProgramRegistration::Options options() const;
+
+    std::unique_ptr<TempPreferences> m_preferences;
+    std::unique_ptr<FakeEndpoint> m_endpoint;
+};
+
+void ProgramRegistrationTest::init()
+{
+    m_preferences = std::make_unique<TempPreferences>();
+    m_endpoint = std::make_unique<FakeEndpoint>();
+    m_endpoint->setDefaultResponse(answer(200));
+    QVERIFY(m_endpoint->start());
+}
+
+void ProgramRegistrationTest::cleanup()
+{
+    m_endpoint.reset();
+    m_preferences.reset();
+}
+
+ProgramRegistration::Options ProgramRegistrationTest::options() const
+{
+    ProgramRegistration::Options result;
+    result.endpoint = {m_endpoint->url(), QStringLiteral("test-token")};
+    result.requestTimeout = 300ms;
+    result.retryPauseUnit = 10ms;
+    result.isMacOS = false;
+    return result;
+}
+
+void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("nothing stored") << QByteArray() << true;
+    QTest::newRow("registered") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true})") << false;
+    QTest::newRow("empty choice") << QByteArray(R"({"userProgram": "", "hasSeenForm": true})") << true;
+    QTest::newRow("unreadable") << QByteArray("{ not json") << true;
+    QTest::newRow("flag of another type") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": "yes"})") << true;
+}
+
+void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, asks);
+    if (!file.isEmpty())
+        m_preferences->writeFile(file);
+    ProgramRegistration registration(options());
+    QSignalSpy requests(&registration, &ProgramRegistration::programRequested);
+    finishTask(registration.loadState());
+    QCOMPARE(requests.count(), asks ? 1 : 0);
+    if (!file.isEmpty())
+        QCOMPARE(m_preferences->readFile(), file);
+}
+
+void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<ProgramSubmissionStatus>("told");
+    QTest::addColumn<QStringList>("queue");
+    QTest::newRow("confirmed") << 201 << ProgramSubmissionStatus::success << QStringList{};
+    QTest::newRow("server error") << 500 << ProgramSubmissionStatus::serverError << QStringList{"Pellaro"};
+}
+
+void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
+{
+    QFETCH(int, status);
+    QFETCH(ProgramSubmissionStatus, told);
+    QFETCH(QStringList, queue);
+    m_endpoint->setDefaultResponse(answer(status));
+    ProgramRegistration registration(options());
+    QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
+    QSignalSpy submitting(&registration, &ProgramRegistration::submittingChanged);
+
+    finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
+
+    QCOMPARE(outcomes.count(), 1);
+    QCOMPARE(statusOf(outcomes, 0), told);
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
+    QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
+    QVERIFY(stored(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(storedQueue(*m_preferences), queue);
+    QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(submitting.count(), 2); // on, then off
+    QVERIFY(!registration.isSubmitting());
+}
+
+void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
+{
+    m_preferences->writeFile(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B", "A"]})");
+    // A fails all three attempts; B and the second A are delivered.
+    m_endpoint->enqueue({answer(503), answer(503), answer(500)});
+    ProgramRegistration registration(options());
+    QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
+    QSignalSpy requests(&registration, &ProgramRegistration::programRequested);
+
+    finishTask(registration.resendQueue());
+
+    QCOMPARE(m_endpoint->requests().size(), 5);
+    QCOMPARE(m_endpoint->requests().at(3).body, classBody(QStringLiteral("B")));
+    QCOMPARE(outcomes.count(), 1);
+    QCOMPARE(statusOf(outcomes, 0), ProgramSubmissionStatus::serverError);
+    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("A")});
+    QCOMPARE(requests.count(), 0);
+}
+
+void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
+{
+    m_endpoint->setDefaultResponse(answer(200, 3000ms));
+    auto registration = std::make_unique<ProgramRegistration>(options());
+    QSignalSpy outcomes(registration.get(), &ProgramRegistration::outcomeReady);
+    auto choice = registration->submitChoice(QStringLiteral("Dunvarra Arts"));
+    QVERIFY(m_endpoint->waitForRequests(1));
+
+    // No event loop runs between the end step and the check.
+    registration->settleNow();
+    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
+    QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+
+    // Nothing more goes out, nothing is told, nothing is queued twice.
+    finishTask(registration->submitChoice(QStringLiteral("QUENDA")));
+    QCoro::waitFor(choice);
+    registration.reset();
+    QTest::qWait(100);
+    QCOMPARE(outcomes.count(), 0);
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
+}
+
+QTEST_GUILESS_MAIN(ProgramRegistrationTest)
+#include "tst_program_registration.moc"
