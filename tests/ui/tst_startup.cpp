@@ -24,9 +24,8 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     PushNotificationService::resetForTesting();
 
     std::unique_ptr<SolvaneApp> window;
-    auto startup = Startup::run(window, offlinePageOptions());
+    Startup::run(window, offlinePageOptions());
     // The start-up is done once the window is shown; the link comes later.
-    QVERIFY(startup.isReady());
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->homePage()->language(), Language::en);
     QVERIFY(!PushNotificationService::lastNotificationUrl()->value());

@@ -1,12 +1,10 @@
 #include "startup.h"
 
-#include "services/android_update_scheduler.h"
 #include "services/push_notification_service.h"
 #include "solvane_app.h"
 
-QCoro::Task<> Startup::run(std::unique_ptr<SolvaneApp> &window, HomePageOptions options)
+void Startup::run(std::unique_ptr<SolvaneApp> &window, HomePageOptions options)
 {
-    co_await AndroidUpdateScheduler::configureBackgroundChecks();
     window = std::make_unique<SolvaneApp>(std::move(options));
     window->show();
     // Not waited for: the page is drawn before the stored link has been read.

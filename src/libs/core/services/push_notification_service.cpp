@@ -2,7 +2,6 @@
 
 #include "platform/link_safety.h"
 #include "platform/url_launcher.h"
-#include "services/android_update_scheduler.h"
 #include "services/notification_link_store.h"
 
 #include <QUrl>
@@ -45,7 +44,6 @@ QCoro::Task<bool> PushNotificationService::_openUrl(const QString &link)
 QCoro::Task<> PushNotificationService::clearLastNotificationUrl()
 {
     co_await NotificationLinkStore::clear();
-    co_await AndroidUpdateScheduler::clearLastNotificationUrl();
 }
 
 void PushNotificationService::resetForTesting()
