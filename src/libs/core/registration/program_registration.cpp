@@ -8,6 +8,21 @@
 #include <QDebug>
 #include <QPointer>
 
+namespace {
+
+// For a task that nobody waits for: a failure it did not handle itself is
+// logged rather than lost.
+QCoro::Task<> logFailure(QCoro::Task<> task, QString prefix)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << prefix + QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
 ProgramRegistration::ProgramRegistration(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
@@ -30,23 +45,10 @@ ProgramRegistration::~ProgramRegistration()
 
 void ProgramRegistration::start()
 {
-    // Neither is waited for, so each handles its own failure here: one that
-    // nobody expected is logged rather than lost.
-    [](QCoro::Task<> task) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception &error) {
-            qWarning().noquote() << QStringLiteral("Loading the stored program failed: ") + QString::fromUtf8(error.what());
-        }
-    }(loadState());
-    [](QCoro::Task<> task) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const std::exception &error) {
-            // The queue stays as it was and is sent again at the next start.
-            qWarning().noquote() << QStringLiteral("Sending the queued programs failed: ") + QString::fromUtf8(error.what());
-        }
-    }(resendQueue());
+    // Neither is waited for, and they run side by side.
+    logFailure(loadState(), QStringLiteral("Loading the stored program failed: "));
+    // On a failure the stored queue stays as it was and is sent at the next start.
+    logFailure(resendQueue(), QStringLiteral("Sending the queued programs failed: "));
 }
 
 QCoro::Task<> ProgramRegistration::loadState()
