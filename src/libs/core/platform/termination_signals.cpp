@@ -49,6 +49,42 @@ void TerminationSignals::quitApplicationOnSignal(QCoreApplication &application)
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }
+#elif defined(Q_OS_WIN)
+#include <QMetaObject>
+
+#include <atomic>
+
+#include <windows.h>
+
+namespace {
+
+std::atomic<bool> quitRequested{false};
+
+// Runs on a thread of its own that the system starts for each event.
+BOOL WINAPI onConsoleControl(DWORD event)
+{
+    // A second event ends the program at once, should quitting hang.
+    if (quitRequested.exchange(true))
+        return FALSE;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+        // The system ends the process as soon as this returns: hold it until
+        // main returns (which ends this thread) or the system's own limit.
+        Sleep(INFINITE);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void TerminationSignals::quitApplicationOnSignal(QCoreApplication &)
+{
+    // The window system's log-off and shut-down arrive as window messages
+    // (WM_QUERYENDSESSION, WM_ENDSESSION), which Qt turns into aboutToQuit
+    // before the process may be ended. This covers a program started from a
+    // console: Ctrl+C, Ctrl+Break, the console window closed.
+    SetConsoleCtrlHandler(onConsoleControl, TRUE);
+}
 #else
 void TerminationSignals::quitApplicationOnSignal(QCoreApplication &)
 {
