@@ -90,7 +90,9 @@ void SolvaneApp::configure(QApplication &application)
     QLocale::setDefault(QLocale(language));
     if (language != QLatin1String("en")) {
         auto *translator = new QTranslator(&application);
-        if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        // By locale, so that "pt" finds qtbase_pt_BR.qm, the Portuguese Qt ships.
+        if (translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(translator);
         else
             delete translator;

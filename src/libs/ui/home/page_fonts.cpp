@@ -1,13 +1,30 @@
 #include "home/page_fonts.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 QFont PageFonts::font(qreal logicalPixels, QFont::Weight weight)
 {
     QFont font = QGuiApplication::font();
-    font.setPointSizeF(logicalPixels * 0.75 * textScale());
+    font.setPointSizeF(pointSize(logicalPixels, logicalDpi(), textScale()));
     font.setWeight(weight);
     return font;
+}
+
+qreal PageFonts::pointSize(qreal logicalPixels, qreal logicalDpi, qreal scale)
+{
+    // A point is 1/72 inch, and the screen shows logicalDpi pixels per inch.
+    return logicalPixels * 72.0 / logicalDpi * scale;
+}
+
+qreal PageFonts::logicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->logicalDotsPerInchY() <= 0)
+        return 96.0;
+    return screen->logicalDotsPerInchY();
 }
 
 qreal PageFonts::textScale()

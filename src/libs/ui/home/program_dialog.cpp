@@ -1,5 +1,6 @@
 #include "home/program_dialog.h"
 
+#include "home/page_fonts.h"
 #include "home/program_option.h"
 #include "home/solvane_home_page.h"
 #include "theme/app_theme.h"
@@ -8,6 +9,7 @@
 #include "widgets/modal_overlay.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,6 +46,14 @@ public:
         setMinimumContentsLength(8);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The open list shows its items in the field's font.
+    void changeEvent(QEvent *event) override
+    {
+        QComboBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            view()->setFont(font());
     }
 
     QString closedFieldText() const
@@ -96,9 +106,7 @@ public:
         setObjectName(QStringLiteral("dialogLanguage_") + languageText(language).mid(9));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus); // a click leaves no focus mark
-        QFont bold = font();
-        bold.setWeight(QFont::Bold);
-        setFont(bold);
+        setFont(PageFonts::defaultFont(QFont::Bold));
     }
 
     Language language() const { return _language; }
@@ -179,9 +187,7 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
     _question = new QLabel(this);
     _question->setObjectName(QStringLiteral("programQuestion"));
     _question->setWordWrap(true);
-    QFont questionFont = _question->font();
-    questionFont.setPixelSize(24);
-    _question->setFont(questionFont);
+    _question->setFont(PageFonts::font(24));
     layout->addWidget(_question);
     layout->addSpacing(16);
 
@@ -197,6 +203,7 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
     _saveButton->setAutoDefault(true);
     _saveButton->setDefault(true);
     _saveButton->setCursor(Qt::PointingHandCursor);
+    _saveButton->setFont(PageFonts::defaultFont(QFont::Medium));
     connect(_saveButton, &QPushButton::clicked, this, [this] { save(); });
     actions->addWidget(_saveButton);
     layout->addLayout(actions);
@@ -234,6 +241,7 @@ QWidget *ProgramDialog::_programDropdownField()
 
     _caption = new QLabel(field);
     _caption->setObjectName(QStringLiteral("programFieldCaption"));
+    _caption->setFont(PageFonts::defaultFont());
     column->addWidget(_caption);
     column->addSpacing(8);
 
@@ -244,6 +252,7 @@ QWidget *ProgramDialog::_programDropdownField()
     auto *boxLayout = new QHBoxLayout(_fieldBox);
     boxLayout->setContentsMargins(12, 4, 12, 4);
     _dropdown = new ProgramComboBox(_fieldBox);
+    _dropdown->setFont(PageFonts::defaultFont());
     boxLayout->addWidget(_dropdown);
     column->addWidget(_fieldBox, 0, Qt::AlignLeft);
     _caption->setBuddy(_dropdown);
@@ -251,9 +260,7 @@ QWidget *ProgramDialog::_programDropdownField()
 
     _errorLine = new QLabel(field);
     _errorLine->setObjectName(QStringLiteral("programFieldError"));
-    QFont errorFont = _errorLine->font();
-    errorFont.setPixelSize(12);
-    _errorLine->setFont(errorFont);
+    _errorLine->setFont(PageFonts::font(12));
     QPalette errorPalette = _errorLine->palette();
     errorPalette.setColor(QPalette::WindowText, QColor::fromRgba(errorColor));
     _errorLine->setPalette(errorPalette);

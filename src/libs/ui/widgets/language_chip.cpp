@@ -1,5 +1,7 @@
 #include "widgets/language_chip.h"
 
+#include "home/page_fonts.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -21,9 +23,7 @@ LanguageChip::LanguageChip(const QString &name, Language language, QWidget *pare
     // Reached with Tab; a click does not leave a focus mark behind.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    QFont bold = font();
-    bold.setWeight(QFont::Bold);
-    setFont(bold);
+    setFont(PageFonts::defaultFont(QFont::Bold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
