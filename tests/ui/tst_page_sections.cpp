@@ -322,8 +322,14 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
 void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
 {
     SolvaneHomePage page(offlinePageOptions());
-    std::unique_ptr<WhiteBox> missing(page._buildWhiteBox(QStringLiteral(":/assets/images/no-such-picture.png"), QStringLiteral("T"), QStringLiteral("d")));
-    std::unique_ptr<WhiteBox> present(page._buildWhiteBox(QStringLiteral(":/assets/images/time4-300x295.png"), QStringLiteral("T"), QStringLiteral("d")));
+    const auto card = [](const QString &path) {
+        auto box = std::make_unique<WhiteBox>(path, WhiteBox::Style{});
+        box->setTitle(QStringLiteral("T"));
+        box->setDescription(QStringLiteral("d"));
+        return box;
+    };
+    std::unique_ptr<WhiteBox> missing = card(QStringLiteral(":/assets/images/no-such-picture.png"));
+    std::unique_ptr<WhiteBox> present = card(QStringLiteral(":/assets/images/time4-300x295.png"));
     QVERIFY(!missing->image());
     BrokenImageIcon *icon = missing->fallbackIcon();
     QVERIFY(icon);

@@ -29,7 +29,6 @@ class QScrollArea;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
-class WhiteBox;
 
 // Names a widget on the page so that it can be found again, e.g. to scroll to it.
 struct IdentityKey {
@@ -92,19 +91,6 @@ public:
     // Runs `step` once, right after the next frame of the page has been drawn.
     void addPostFrameCallback(std::function<void()> step);
 
-    // Page sections (solvane_home_page_sections.cpp).
-    UpdateCard *_buildLastNotificationLinkCard();
-    // A card; `descriptionWidget`, when given, replaces the plain `description`;
-    // `key`, when given, is attached to the card.
-    WhiteBox *_buildWhiteBox(const QString &imagePath,
-                             const QString &title,
-                             const QString &description = {},
-                             QWidget *descriptionWidget = nullptr,
-                             IdentityKey *key = nullptr);
-    // Rich text runs: the first resource's lead sentence, then `languagesText` in bold.
-    QString _resourceRichText(const QString &languagesText) const;
-    // A rich text run styled as a link, without an action of its own.
-    QString _linkSpan(const QString &word) const;
     // Scrolls the first resource card to the top of the view (or as far as the page goes).
     void _scrollToTime8Box();
     UpdateCard *updateCard() const { return _updateCard; }

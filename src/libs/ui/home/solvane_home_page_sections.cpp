@@ -8,11 +8,12 @@
 #include "home/sections/resource_cards_section.h"
 #include "home/update_card.h"
 #include "home/white_box.h"
-#include "settings/site_links.h"
+#include "widgets/message_host.h"
 #include "widgets/page_block.h"
 #include "widgets/paragraph_label.h"
 #include "widgets/scroll_controller.h"
 
+#include <QUrl>
 #include <QVBoxLayout>
 
 // The pictures are compiled into this static library; the linker keeps
@@ -40,13 +41,21 @@ void SolvaneHomePage::buildSections()
 {
     registerAssets();
     // Made in reading order, which is also the order Tab visits their actions.
-    _updateCard = _buildLastNotificationLinkCard();
+    // The sections know nothing of the page: they report what was asked for.
+    const auto openLink = [this](const QUrl &url) { _launchUrl(url.toString()); };
+
+    _updateCard = new UpdateCard();
+    connect(_updateCard, &UpdateCard::messageRequested, this, [this](const QString &text) {
+        _messageHost->showMessage(text);
+    });
     block(QStringLiteral("latestUpdateBlock"))->contentLayout()->addWidget(_updateCard);
 
-    _heroSection = new HeroSection(this);
+    _heroSection = new HeroSection();
     block(QStringLiteral("heroSection"))->contentLayout()->addWidget(_heroSection);
 
-    _pitchSection = new PitchSection(this);
+    _pitchSection = new PitchSection();
+    connect(_pitchSection, &PitchSection::linkActivated, this, openLink);
+    connect(_pitchSection, &PitchSection::scrollToResourcesRequested, this, &SolvaneHomePage::_scrollToTime8Box);
     block(QStringLiteral("pitchSection"))->contentLayout()->addWidget(_pitchSection);
 
     _resourcesHeader = new ParagraphLabel();
@@ -56,65 +65,32 @@ void SolvaneHomePage::buildSections()
     _resourcesHeader->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     block(QStringLiteral("resourcesHeader"))->contentLayout()->addWidget(_resourcesHeader);
 
-    _resourceCardsSection = new ResourceCardsSection(this, &_time8Key);
+    _resourceCardsSection = new ResourceCardsSection();
+    connect(_resourceCardsSection, &ResourceCardsSection::linkActivated, this, openLink);
+    _time8Key.widget = _resourceCardsSection->firstCard();
     block(QStringLiteral("resourceCardsSection"))->contentLayout()->addWidget(_resourceCardsSection);
 
-    _callToActionSection = new CallToActionSection(this);
+    _callToActionSection = new CallToActionSection();
+    connect(_callToActionSection, &CallToActionSection::linkActivated, this, openLink);
     block(QStringLiteral("callToActionSection"))->contentLayout()->addWidget(_callToActionSection);
 
-    _privacySection = new PrivacySection(this);
+    _privacySection = new PrivacySection();
+    connect(_privacySection, &PrivacySection::linkActivated, this, openLink);
     block(QStringLiteral("privacySection"))->contentLayout()->addWidget(_privacySection);
 }
 
 void SolvaneHomePage::retranslateSections()
 {
-    _updateCard->retranslate();
-    _heroSection->retranslate();
-    _pitchSection->retranslate();
+    _updateCard->retranslate(_language);
+    _heroSection->retranslate(_language);
+    _pitchSection->retranslate(_language);
     _resourcesHeader->setPlainParagraph(tr(QStringLiteral("Get started or improve your coding with these resources:"),
                                            QStringLiteral("Comienza o mejora tu programación con estos recursos:"),
                                            QStringLiteral("Comece ou aprimore sua programação com estes recursos:"),
                                            QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :")));
-    _resourceCardsSection->retranslate();
-    _callToActionSection->retranslate();
-    _privacySection->retranslate();
-}
-
-UpdateCard *SolvaneHomePage::_buildLastNotificationLinkCard()
-{
-    return new UpdateCard(this);
-}
-
-WhiteBox *SolvaneHomePage::_buildWhiteBox(const QString &imagePath,
-                                          const QString &title,
-                                          const QString &description,
-                                          QWidget *descriptionWidget,
-                                          IdentityKey *key)
-{
-    auto *box = new WhiteBox(imagePath, WhiteBox::Style{});
-    box->setTitle(title);
-    if (descriptionWidget)
-        box->setDescriptionWidget(descriptionWidget);
-    else
-        box->setDescription(description);
-    if (key)
-        key->widget = box;
-    return box;
-}
-
-QString SolvaneHomePage::_resourceRichText(const QString &languagesText) const
-{
-    const QString name = SiteLinks::firstResourceName();
-    const QString lead = tr(name + QStringLiteral(" uses engaging tools and videos that lower barriers to learning computer science. "),
-                            name + QStringLiteral(" utiliza herramientas y videos atractivos que reducen barreras para aprender informática. "),
-                            QStringLiteral("O ") + name + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "),
-                            name + QStringLiteral(" utilise des outils et vidéos attrayants pour faciliter l'apprentissage de l'informatique. "));
-    return lead.toHtmlEscaped() + QStringLiteral("<b>") + languagesText.toHtmlEscaped() + QStringLiteral("</b>");
-}
-
-QString SolvaneHomePage::_linkSpan(const QString &word) const
-{
-    return QStringLiteral("<span style=\"color:#059BBE; font-weight:700; text-decoration:underline;\">%1</span>").arg(word.toHtmlEscaped());
+    _resourceCardsSection->retranslate(_language);
+    _callToActionSection->retranslate(_language);
+    _privacySection->retranslate(_language);
 }
 
 void SolvaneHomePage::_scrollToTime8Box()

@@ -1,12 +1,10 @@
 #include "home/update_card.h"
 
 #include "home/page_fonts.h"
-#include "home/solvane_home_page.h"
 #include "platform/link_safety.h"
 #include "services/push_notification_service.h"
 #include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
-#include "widgets/message_host.h"
 #include "widgets/paragraph_label.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -46,9 +44,8 @@ QPushButton *makeButton(const char *objectName, const char *style, QWidget *pare
 
 } // namespace
 
-UpdateCard::UpdateCard(SolvaneHomePage *page, QWidget *parent)
+UpdateCard::UpdateCard(QWidget *parent)
     : QWidget(parent)
-    , _page(page)
     , _title(new ParagraphLabel(this))
     , _link(new ElidedLabel(this))
     , _openButton(makeButton("openUpdateButton", raisedButtonStyle, this))
@@ -95,19 +92,21 @@ UpdateCard::UpdateCard(SolvaneHomePage *page, QWidget *parent)
 
 UpdateCard::~UpdateCard() = default;
 
-void UpdateCard::retranslate()
+void UpdateCard::retranslate(Language language)
 {
-    if (!_page)
-        return;
-    _title->setPlainParagraph(_page->tr(QStringLiteral("Latest update received"),
+    _language = language;
+    _title->setPlainParagraph(pickText(language,
+        QStringLiteral("Latest update received"),
                                         QStringLiteral("Última actualización recibida"),
                                         QStringLiteral("Última atualização recebida"),
                                         QStringLiteral("Dernière mise à jour reçue")));
-    _openButton->setText(_page->tr(QStringLiteral("Open update"),
+    _openButton->setText(pickText(language,
+        QStringLiteral("Open update"),
                                    QStringLiteral("Abrir actualización"),
                                    QStringLiteral("Abrir atualização"),
                                    QStringLiteral("Ouvrir la mise à jour")));
-    _dismissButton->setText(_page->tr(QStringLiteral("Dismiss"), QStringLiteral("Descartar"), QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
+    _dismissButton->setText(pickText(language,
+        QStringLiteral("Dismiss"), QStringLiteral("Descartar"), QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
 }
 
 QString UpdateCard::openFailedText(Language language)
@@ -136,21 +135,16 @@ void UpdateCard::refresh()
 
 QCoro::Task<> UpdateCard::open()
 {
-    // The message host is looked up before the wait; the message goes there
-    // even if the card has been dismissed meanwhile.
-    QPointer<MessageHost> messages = _page ? _page->messageHost() : nullptr;
     QPointer<UpdateCard> self(this);
-    const Language languageAtTap = _page ? _page->language() : Language::en;
     bool opened = false;
     try {
         opened = co_await PushNotificationService::openLastNotificationUrl();
     } catch (...) {
-        co_return; // an error ends the action without a message
+        co_return; // any error of the opener ends the action without a message
     }
-    if (opened || !messages)
-        co_return;
-    const Language language = (self && self->_page) ? self->_page->language() : languageAtTap;
-    messages->showMessage(openFailedText(language));
+    // In the language current now, not at the tap.
+    if (!opened && self)
+        Q_EMIT self->messageRequested(openFailedText(self->_language));
 }
 
 void UpdateCard::dismiss()

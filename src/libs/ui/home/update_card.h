@@ -10,7 +10,6 @@
 class ElidedLabel;
 class ParagraphLabel;
 class QPushButton;
-class SolvaneHomePage;
 
 // The latest-update card: the stored update link, trimmed, on one line, with
 // "Open update" and "Dismiss". The link is shown as LinkSafety::shownText
@@ -24,10 +23,10 @@ class UpdateCard : public QWidget
     Q_DISABLE_COPY_MOVE(UpdateCard)
 
 public:
-    explicit UpdateCard(SolvaneHomePage *page, QWidget *parent = nullptr);
+    explicit UpdateCard(QWidget *parent = nullptr);
     ~UpdateCard() override;
 
-    void retranslate();
+    void retranslate(Language language);
 
     // The link as shown (and as screen readers read it), or empty while the
     // card is hidden.
@@ -52,6 +51,10 @@ public:
     static constexpr int topInset = 8;
     static constexpr int innerMargin = 12;
 
+Q_SIGNALS:
+    // A transient message for the user: opening the link failed.
+    void messageRequested(const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -59,7 +62,7 @@ private:
     void refresh();
     QRectF panelRect() const;
 
-    QPointer<SolvaneHomePage> _page;
+    Language _language = Language::en;
     ParagraphLabel *_title;
     ElidedLabel *_link;
     QPushButton *_openButton;

@@ -2,7 +2,6 @@
 
 #include "home/hover_button.h"
 #include "home/page_fonts.h"
-#include "home/solvane_home_page.h"
 #include "settings/site_links.h"
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
@@ -15,25 +14,15 @@ QSize preferredSize(const QWidget *widget)
     return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
 }
 
-std::function<void()> openOrganisationPage(SolvaneHomePage *page, const QString &path)
-{
-    QPointer<SolvaneHomePage> target(page);
-    return [target, path] {
-        if (target)
-            target->_launchUrl(SiteLinks::organisationPage(path));
-    };
-}
-
 } // namespace
 
-CallToActionSection::CallToActionSection(SolvaneHomePage *page, QWidget *parent)
+CallToActionSection::CallToActionSection(QWidget *parent)
     : QWidget(parent)
-    , _page(page)
     , _heading(new ParagraphLabel(this))
     , _body(new ParagraphLabel(this))
-    , _donate(new HoverButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(page, QStringLiteral("/donation/")), this))
+    , _donate(new HoverButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(QStringLiteral("/donation/")), this))
     , _spacer(new QWidget(this))
-    , _contact(new HoverButton(QString(), QColor::fromRgba(contactColor), openOrganisationPage(page, QStringLiteral("/contact-us/")), this))
+    , _contact(new HoverButton(QString(), QColor::fromRgba(contactColor), openOrganisationPage(QStringLiteral("/contact-us/")), this))
 {
     setObjectName(QStringLiteral("callToAction"));
     _heading->setObjectName(QStringLiteral("callToActionHeading"));
@@ -63,19 +52,21 @@ CallToActionSection::CallToActionSection(SolvaneHomePage *page, QWidget *parent)
 
 CallToActionSection::~CallToActionSection() = default;
 
-void CallToActionSection::retranslate()
+std::function<void()> CallToActionSection::openOrganisationPage(const QString &path)
 {
-    if (!_page)
-        return;
-    const SolvaneHomePage &page = *_page;
-    _heading->setPlainParagraph(page.tr(QStringLiteral("Today is the day!"), QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"), QStringLiteral("C’est le jour !")));
-    _body->setPlainParagraph(page.tr(
+    return [this, path] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(path))); };
+}
+
+void CallToActionSection::retranslate(Language language)
+{
+    _heading->setPlainParagraph(pickText(language, QStringLiteral("Today is the day!"), QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"), QStringLiteral("C’est le jour !")));
+    _body->setPlainParagraph(pickText(language, 
         QStringLiteral("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and training for young women and their teachers around the world."),
         QStringLiteral("Sé parte del cambio. Ayúdanos a reducir la brecha de género en las áreas de STEM proporcionando equipo y capacitación a mujeres jóvenes y sus docentes en todo el mundo."),
         QStringLiteral("Faça parte da mudança. Ajude-nos a reduzir a desigualdade de gênero nas áreas STEM, fornecendo equipamentos e treinamento para jovens mulheres e seus professores em todo o mundo."),
         QStringLiteral("Participez au changement. Aidez-nous à combler l'écart entre les sexes dans les domaines des STEM en fournissant du matériel et des formations.")));
-    _donate->setLabel(page.tr(QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"), QStringLiteral("FAIRE UN DON")));
-    _contact->setLabel(page.tr(QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"), QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
+    _donate->setLabel(pickText(language, QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"), QStringLiteral("FAIRE UN DON")));
+    _contact->setLabel(pickText(language, QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"), QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
 }
 
 QList<CallToActionSection::Line> CallToActionSection::wrapButtons(int maxWidth) const

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "language.h"
+
 #include <QList>
-#include <QPointer>
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 class HoverButton;
 class ParagraphLabel;
-class SolvaneHomePage;
 
 // The navy appeal: a heading, a body text and the DONATE and CONTACT US
 // buttons in a wrapping group. At a width of 650 or more the text takes up to
@@ -18,10 +21,10 @@ class CallToActionSection : public QWidget
     Q_DISABLE_COPY_MOVE(CallToActionSection)
 
 public:
-    explicit CallToActionSection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    explicit CallToActionSection(QWidget *parent = nullptr);
     ~CallToActionSection() override;
 
-    void retranslate();
+    void retranslate(Language language);
 
     bool isRow() const { return _row; }
     static bool rowFits(int width) { return width >= rowFrom; }
@@ -42,6 +45,9 @@ public:
     static constexpr QRgb contactColor = 0xFF3CBEBE;
     static constexpr QRgb bodyColor = 0xB3FFFFFF;
 
+Q_SIGNALS:
+    void linkActivated(const QUrl &url);
+
 private:
     struct Line {
         QList<QWidget *> widgets;
@@ -54,8 +60,9 @@ private:
     static int linesHeight(const QList<Line> &lines);
     void placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const;
     int arrange(const QRect &area, bool apply);
+    // A button's action: asks for the organisation's page at `path`.
+    std::function<void()> openOrganisationPage(const QString &path);
 
-    QPointer<SolvaneHomePage> _page;
     ParagraphLabel *_heading;
     ParagraphLabel *_body;
     HoverButton *_donate;

@@ -1,15 +1,13 @@
 #include "home/sections/hero_section.h"
 
 #include "home/page_fonts.h"
-#include "home/solvane_home_page.h"
 #include "widgets/arranged_layout.h"
 #include "widgets/fitted_image.h"
 #include "widgets/paragraph_label.h"
 #include "widgets/role_accessible.h"
 
-HeroSection::HeroSection(SolvaneHomePage *page, QWidget *parent)
+HeroSection::HeroSection(QWidget *parent)
     : QWidget(parent)
-    , _page(page)
     , _title(new ParagraphLabel(this))
     , _image(new FittedImage(QStringLiteral(":/assets/images/icono4.png"), this))
     , _intro(new ParagraphLabel(this))
@@ -40,16 +38,16 @@ HeroSection::HeroSection(SolvaneHomePage *page, QWidget *parent)
 
 HeroSection::~HeroSection() = default;
 
-void HeroSection::retranslate()
+void HeroSection::retranslate(Language language)
 {
-    if (!_page)
-        return;
-    const QString first = _page->tr(
+    const QString first = pickText(language,
+        
         QStringLiteral("Whether you are starting out in coding or sharpening your skillset, these free trainings will enable you to learn new and exciting skills."),
         QStringLiteral("No importa si estás empezando a programar o mejorando tus conocimientos, estos cursos gratuitos te permitirán aprender nuevas y emocionantes habilidades."),
         QStringLiteral("Não importa se você está começando a programar ou melhorando seus conhecimentos, esses cursos gratuitos permitem que você aprenda novas e emocionantes habilidades."),
         QStringLiteral("Peu importe si vous essayez de programmer ou d'améliorer vos connaissances, ces cours gratuits vous permettront d'apprendre de nouvelles compétences passionnantes."));
-    const QString second = _page->tr(
+    const QString second = pickText(language,
+        
         QStringLiteral("Confidently learn your way with instructor-led or on-demand courses designed by experts."),
         QStringLiteral("Aprende con confianza y a tu manera con cursos dirigidos por un instructor o a medida y diseñados por expertos."),
         QStringLiteral("Aprenda com confiança e à sua maneira com cursos dirigidos por um instrutor ou sob medida e projetados por especialistas."),

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPointer>
+#include "language.h"
+
 #include <QWidget>
 
 class ArrangedLayout;
 class FittedImage;
 class ParagraphLabel;
-class SolvaneHomePage;
 
 // The orange banner's content: the product title, then the intro, which puts
 // the robot beside the text when the width is greater than 600 and above it
@@ -17,10 +17,10 @@ class HeroSection : public QWidget
     Q_DISABLE_COPY_MOVE(HeroSection)
 
 public:
-    explicit HeroSection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    explicit HeroSection(QWidget *parent = nullptr);
     ~HeroSection() override;
 
-    void retranslate();
+    void retranslate(Language language);
 
     // True while the intro stands in a row (image left of the text).
     bool isRow() const { return _row; }
@@ -39,7 +39,6 @@ public:
 private:
     int arrange(const QRect &area, bool apply);
 
-    QPointer<SolvaneHomePage> _page;
     ParagraphLabel *_title;
     FittedImage *_image;
     ParagraphLabel *_intro;

@@ -1,16 +1,25 @@
 #include "home/sections/pitch_section.h"
 
 #include "home/page_fonts.h"
-#include "home/solvane_home_page.h"
 #include "home/white_box.h"
 #include "settings/site_links.h"
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
 
-PitchSection::PitchSection(SolvaneHomePage *page, QWidget *parent)
+namespace {
+
+// A rich text run styled as a link, without an action of its own.
+QString linkSpan(const QString &word)
+{
+    return QStringLiteral("<span style=\"color:#059BBE; font-weight:700; text-decoration:underline;\">%1</span>")
+        .arg(word.toHtmlEscaped());
+}
+
+} // namespace
+
+PitchSection::PitchSection(QWidget *parent)
     : QWidget(parent)
-    , _page(page)
-    , _learnerCard(page->_buildWhiteBox(QStringLiteral(":/assets/images/Our-Approach3-300x300.png"), QString(), QString()))
+    , _learnerCard(new WhiteBox(QStringLiteral(":/assets/images/Our-Approach3-300x300.png"), WhiteBox::Style{}))
     , _shareCard(new WhiteBox(QStringLiteral(":/assets/images/Our-Approach5-300x300.png"),
                               WhiteBox::Style{.titleToDescriptionGap = 8, .fallbackForMissingImage = false}))
     , _shareText(WhiteBox::richDescriptionLabel())
@@ -24,14 +33,9 @@ PitchSection::PitchSection(SolvaneHomePage *page, QWidget *parent)
     _shareText->setObjectName(QStringLiteral("shareText"));
     _shareCard->setDescriptionWidget(_shareText);
 
-    QPointer<SolvaneHomePage> target(page);
-    connect(_learnerCard, &QAbstractButton::clicked, this, [target] {
-        if (target)
-            target->_scrollToTime8Box();
-    });
-    connect(_shareCard, &QAbstractButton::clicked, this, [target] {
-        if (target)
-            target->_launchUrl(SiteLinks::organisationPage(QStringLiteral("/get-in-touch/")));
+    connect(_learnerCard, &QAbstractButton::clicked, this, &PitchSection::scrollToResourcesRequested);
+    connect(_shareCard, &QAbstractButton::clicked, this, [this] {
+        Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/get-in-touch/"))));
     });
 
     auto *layout = new ArrangedLayout(this);
@@ -42,38 +46,35 @@ PitchSection::PitchSection(SolvaneHomePage *page, QWidget *parent)
 
 PitchSection::~PitchSection() = default;
 
-void PitchSection::retranslate()
+void PitchSection::retranslate(Language language)
 {
-    if (!_page)
-        return;
-    const SolvaneHomePage &page = *_page;
-    _learnerCard->setTitle(page.tr(QStringLiteral("Excited about Coding?"),
+    _learnerCard->setTitle(pickText(language, QStringLiteral("Excited about Coding?"),
                                    QStringLiteral("¿Te gusta la programación?"),
                                    QStringLiteral("Empolgado com Programação?"),
                                    QStringLiteral("Passionné par la programmation ?")));
     _learnerCard->setDescription(
-        page.tr(QStringLiteral("If robotics and coding excite you, look no more. Explore the options below, starting perhaps with "),
+        pickText(language, QStringLiteral("If robotics and coding excite you, look no more. Explore the options below, starting perhaps with "),
                 QStringLiteral("Si te apasiona la robótica y la programación, no busques más. Explora las siguientes opciones, empezando por "),
                 QStringLiteral("Se você gosta de robótica e programação, não procure mais. Explore as próximas opções, começando por "),
                 QStringLiteral("Si la robotique et la programmation vous passionnent, explorez les options ci-dessous, en commençant par "))
         + SiteLinks::firstResourceName() + QLatin1Char('.'));
 
-    _shareCard->setTitle(page.tr(QStringLiteral("Skilled in Programming? Share the love!"),
+    _shareCard->setTitle(pickText(language, QStringLiteral("Skilled in Programming? Share the love!"),
                                  QStringLiteral("¿Tienes habilidades de programación? ¡Comparte tu pasión!"),
                                  QStringLiteral("Você domina programação? Compartilhe a paixão!"),
                                  QStringLiteral("Compétent en programmation ? Partagez votre passion !")));
-    const QString lead = page.tr(QStringLiteral("Make a difference for our budding engineers. Fill out the "),
+    const QString lead = pickText(language, QStringLiteral("Make a difference for our budding engineers. Fill out the "),
                                  QStringLiteral("Marca la diferencia para nuestras ingenieras en ciernes. Completa el "),
                                  QStringLiteral("Faça a diferença para nossas futuras engenheiras. Preencha o "),
                                  QStringLiteral("Faites la différence pour nos futures ingénieures. Remplissez le "));
-    const QString linkWord = page.tr(QStringLiteral("form"), QStringLiteral("formulario"), QStringLiteral("formulário"), QStringLiteral("formulaire"));
-    const QString trailing = page.tr(QStringLiteral(" and be part of our growing community that helps girls take their first step in STEM-robotics."),
+    const QString linkWord = pickText(language, QStringLiteral("form"), QStringLiteral("formulario"), QStringLiteral("formulário"), QStringLiteral("formulaire"));
+    const QString trailing = pickText(language, QStringLiteral(" and be part of our growing community that helps girls take their first step in STEM-robotics."),
                                      QStringLiteral(" y sé parte de nuestra comunidad que ayuda a niñas en robótica y STEM."),
                                      QStringLiteral(" e faça parte da nossa comunidade que ajuda meninas em robótica e STEM."),
                                      QStringLiteral(" et rejoignez notre communauté qui aide les filles en robotique et STEM."));
     // The link word is styled as a link but has no action of its own: a tap
     // on it is a tap on the card.
-    _shareText->setRichRuns(lead.toHtmlEscaped() + page._linkSpan(linkWord) + trailing.toHtmlEscaped());
+    _shareText->setRichRuns(lead.toHtmlEscaped() + linkSpan(linkWord) + trailing.toHtmlEscaped());
     _shareCard->setAccessibleDescription(_shareText->plainText());
 }
 

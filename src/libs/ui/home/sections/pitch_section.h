@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QPointer>
+#include "language.h"
+
+#include <QUrl>
 #include <QWidget>
 
 class ParagraphLabel;
-class SolvaneHomePage;
 class WhiteBox;
 
 // Two cards: the learner card, which scrolls to the first learning resource,
@@ -16,10 +17,10 @@ class PitchSection : public QWidget
     Q_DISABLE_COPY_MOVE(PitchSection)
 
 public:
-    explicit PitchSection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    explicit PitchSection(QWidget *parent = nullptr);
     ~PitchSection() override;
 
-    void retranslate();
+    void retranslate(Language language);
 
     bool isRow() const { return _row; }
     static bool rowFits(int width) { return width >= rowFrom; }
@@ -31,10 +32,14 @@ public:
     static constexpr int rowFrom = 600;
     static constexpr int cardGap = 24;
 
+Q_SIGNALS:
+    void linkActivated(const QUrl &url);
+    // The learner card was tapped: the first learning resource is wanted.
+    void scrollToResourcesRequested();
+
 private:
     int arrange(const QRect &area, bool apply);
 
-    QPointer<SolvaneHomePage> _page;
     WhiteBox *_learnerCard;
     WhiteBox *_shareCard;
     ParagraphLabel *_shareText;

@@ -1,7 +1,6 @@
 #include "home/sections/privacy_section.h"
 
 #include "home/page_fonts.h"
-#include "home/solvane_home_page.h"
 #include "settings/site_links.h"
 #include "widgets/role_accessible.h"
 
@@ -13,9 +12,8 @@ constexpr int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 } // namespace
 
-PrivacySection::PrivacySection(SolvaneHomePage *page, QWidget *parent)
+PrivacySection::PrivacySection(QWidget *parent)
     : TapTarget(parent)
-    , _page(page)
 {
     // Before any text: the first accessibility event fixes the interface.
     RoleAccessible::setRole(this, QAccessible::Link);
@@ -26,20 +24,16 @@ PrivacySection::PrivacySection(SolvaneHomePage *page, QWidget *parent)
     setCursor(Qt::ArrowCursor);
     setFocusRingColor(QColor::fromRgba(textColor));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QPointer<SolvaneHomePage> target(page);
-    connect(this, &QAbstractButton::clicked, this, [target] {
-        if (target)
-            target->_launchUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/")));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/"))));
     });
 }
 
 PrivacySection::~PrivacySection() = default;
 
-void PrivacySection::retranslate()
+void PrivacySection::retranslate(Language language)
 {
-    if (!_page)
-        return;
-    setText(_page->tr(QStringLiteral("Privacy Policy"),
+    setText(pickText(language,QStringLiteral("Privacy Policy"),
                       QStringLiteral("Política de Privacidad"),
                       QStringLiteral("Política de Privacidade"),
                       QStringLiteral("Politique de confidentialité")));

@@ -2,9 +2,9 @@
 
 #include "widgets/tap_target.h"
 
-#include <QPointer>
+#include "language.h"
 
-class SolvaneHomePage;
+#include <QUrl>
 
 // The privacy policy line: yellow, underlined, centred text on a line that
 // spans the whole width of the section; a tap anywhere on that line opens the
@@ -16,10 +16,10 @@ class PrivacySection : public TapTarget
     Q_DISABLE_COPY_MOVE(PrivacySection)
 
 public:
-    explicit PrivacySection(SolvaneHomePage *page, QWidget *parent = nullptr);
+    explicit PrivacySection(QWidget *parent = nullptr);
     ~PrivacySection() override;
 
-    void retranslate();
+    void retranslate(Language language);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,11 +29,12 @@ public:
     static constexpr QRgb textColor = 0xFFFFEB3B;
     static constexpr int textPixels = 20;
 
+Q_SIGNALS:
+    void linkActivated(const QUrl &url);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QRect textRect(int width) const;
-
-    QPointer<SolvaneHomePage> _page;
 };

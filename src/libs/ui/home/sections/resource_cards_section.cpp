@@ -1,14 +1,29 @@
 #include "home/sections/resource_cards_section.h"
 
-#include "home/solvane_home_page.h"
 #include "home/white_box.h"
 #include "settings/site_links.h"
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
 
-ResourceCardsSection::ResourceCardsSection(SolvaneHomePage *page, IdentityKey *firstCardKey, QWidget *parent)
+namespace {
+
+// The first card's description: the lead sentence naming the first resource,
+// then `languagesText` in bold.
+QString firstResourceRuns(Language language, const QString &languagesText)
+{
+    const QString name = SiteLinks::firstResourceName();
+    const QString lead = pickText(language,
+                                  name + QStringLiteral(" uses engaging tools and videos that lower barriers to learning computer science. "),
+                                  name + QStringLiteral(" utiliza herramientas y videos atractivos que reducen barreras para aprender informática. "),
+                                  QStringLiteral("O ") + name + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "),
+                                  name + QStringLiteral(" utilise des outils et vidéos attrayants pour faciliter l'apprentissage de l'informatique. "));
+    return lead.toHtmlEscaped() + QStringLiteral("<b>") + languagesText.toHtmlEscaped() + QStringLiteral("</b>");
+}
+
+} // namespace
+
+ResourceCardsSection::ResourceCardsSection(QWidget *parent)
     : QWidget(parent)
-    , _page(page)
 {
     setObjectName(QStringLiteral("resourceCards"));
     _firstDescription = WhiteBox::richDescriptionLabel();
@@ -17,15 +32,15 @@ ResourceCardsSection::ResourceCardsSection(SolvaneHomePage *page, IdentityKey *f
     auto *layout = new ArrangedLayout(this);
     for (int index = 0; index < int(images.size()); ++index) {
         const QString path = QStringLiteral(":/assets/images/") + QLatin1String(images[index]);
-        WhiteBox *card = index == 0 ? page->_buildWhiteBox(path, QString(), QString(), _firstDescription, firstCardKey)
-                                    : page->_buildWhiteBox(path, QString(), QString());
-        card->setParent(this);
+        auto *card = new WhiteBox(path, WhiteBox::Style{}, this);
+        if (index == 0)
+            card->setDescriptionWidget(_firstDescription);
+        else
+            card->setDescription(QString());
         card->setObjectName(QStringLiteral("resourceCard%1").arg(index + 1));
-        QPointer<SolvaneHomePage> target(page);
-        connect(card, &QAbstractButton::clicked, this, [target, index] {
+        connect(card, &QAbstractButton::clicked, this, [this, index] {
             // The language that counts is the one current at the tap.
-            if (target)
-                target->_launchUrl(cardLink(index, target->language()));
+            Q_EMIT linkActivated(QUrl(cardLink(index, _language)));
         });
         layout->addWidget(card);
         _cards.append(card);
@@ -54,34 +69,32 @@ QString ResourceCardsSection::cardLink(int index, Language language)
     }
 }
 
-void ResourceCardsSection::retranslate()
+void ResourceCardsSection::retranslate(Language language)
 {
-    if (!_page)
-        return;
-    const SolvaneHomePage &page = *_page;
+    _language = language;
     // Card 1: the first resource's own name in every language.
     _cards[0]->setTitle(SiteLinks::firstResourceName());
-    _firstDescription->setRichRuns(page._resourceRichText(
-        page.tr(QStringLiteral("Spanish and English."), QStringLiteral("Español e inglés."), QStringLiteral("Espanhol e inglês."), QStringLiteral("Espagnol et anglais."))));
+    _firstDescription->setRichRuns(firstResourceRuns(
+        language, pickText(language, QStringLiteral("Spanish and English."), QStringLiteral("Español e inglés."), QStringLiteral("Espanhol e inglês."), QStringLiteral("Espagnol et anglais."))));
     _cards[0]->setAccessibleDescription(_firstDescription->plainText());
 
-    _cards[1]->setTitle(page.tr(QStringLiteral("Hour of Code"), QStringLiteral("Hora del Código"), QStringLiteral("Hora do Código"), QStringLiteral("Hour of Code")));
-    _cards[1]->setDescription(page.tr(QStringLiteral("A one-hour introduction to computer science with activities for many grade levels."),
+    _cards[1]->setTitle(pickText(language, QStringLiteral("Hour of Code"), QStringLiteral("Hora del Código"), QStringLiteral("Hora do Código"), QStringLiteral("Hour of Code")));
+    _cards[1]->setDescription(pickText(language, QStringLiteral("A one-hour introduction to computer science with activities for many grade levels."),
                                       QStringLiteral("Una introducción de una hora a la informática con actividades para muchos niveles."),
                                       QStringLiteral("Uma introdução de uma hora à computação com atividades para vários níveis."),
                                       QStringLiteral("Une introduction d'une heure à l'informatique avec des activités pour plusieurs niveaux.")));
 
     _cards[2]->setTitle(QStringLiteral("Free Code Camp"));
-    _cards[2]->setDescription(page.tr(QStringLiteral("Learn by building projects in your browser and earn free certifications."),
+    _cards[2]->setDescription(pickText(language, QStringLiteral("Learn by building projects in your browser and earn free certifications."),
                                       QStringLiteral("Aprende construyendo proyectos en tu navegador y consigue certificaciones gratuitas."),
                                       QStringLiteral("Aprenda criando projetos no navegador e obtenha certificações gratuitas."),
                                       QStringLiteral("Apprenez en créant des projets dans votre navigateur et obtenez des certifications gratuites.")));
 
-    _cards[3]->setTitle(page.tr(QStringLiteral("Make and Code"),
+    _cards[3]->setTitle(pickText(language, QStringLiteral("Make and Code"),
                                 QStringLiteral("Microsoft Creación y Programación"),
                                 QStringLiteral("Crie e codifique"),
                                 QStringLiteral("Concevoir et coder")));
-    _cards[3]->setDescription(page.tr(QStringLiteral("Microsoft MakeCode helps students create games and coding projects online."),
+    _cards[3]->setDescription(pickText(language, QStringLiteral("Microsoft MakeCode helps students create games and coding projects online."),
                                       QStringLiteral("Microsoft MakeCode ayuda a estudiantes a crear juegos y proyectos de programación en línea."),
                                       QStringLiteral("Microsoft MakeCode ajuda alunos a criar jogos e projetos de programação online."),
                                       QStringLiteral("Microsoft MakeCode aide les élèves à créer des jeux et des projets de programmation en ligne.")));

@@ -3,33 +3,31 @@
 #include "language.h"
 
 #include <QList>
-#include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
-struct IdentityKey;
 class ParagraphLabel;
-class SolvaneHomePage;
 class WhiteBox;
 
 // The four learning resource cards, each opening its resource's site: two by
-// two at a width of 700 or more, one column below it. The first card carries
-// the page's key for the learner card's scroll.
+// two at a width of 700 or more, one column below it.
 class ResourceCardsSection : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResourceCardsSection)
 
 public:
-    // `firstCardKey` is attached to the first card.
-    ResourceCardsSection(SolvaneHomePage *page, IdentityKey *firstCardKey, QWidget *parent = nullptr);
+    explicit ResourceCardsSection(QWidget *parent = nullptr);
     ~ResourceCardsSection() override;
 
-    void retranslate();
+    void retranslate(Language language);
 
     bool isGrid() const { return _grid; }
     static bool gridFits(int width) { return width >= gridFrom; }
 
     const QList<WhiteBox *> &cards() const { return _cards; }
+    // The card the learner card scrolls to.
+    WhiteBox *firstCard() const { return _cards.first(); }
 
     // The full address each card opens; the fourth depends on the language.
     static QString cardLink(int index, Language language);
@@ -37,10 +35,13 @@ public:
     static constexpr int gridFrom = 700;
     static constexpr int gap = 24;
 
+Q_SIGNALS:
+    void linkActivated(const QUrl &url);
+
 private:
     int arrange(const QRect &area, bool apply);
 
-    QPointer<SolvaneHomePage> _page;
+    Language _language = Language::en;
     QList<WhiteBox *> _cards;
     ParagraphLabel *_firstDescription = nullptr;
     bool _grid = false;
