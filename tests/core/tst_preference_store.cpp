@@ -245,8 +245,18 @@ void PreferenceStoreTest::fileIsReplacedNotRewrittenInPlace()
     // complete old version: the new one arrives as a different file.
     QFile reader(prefs.filePath());
     QVERIFY(reader.open(QIODevice::ReadOnly));
+#ifdef Q_OS_WIN
+    // Windows does not replace a file that another handle holds open (QFile
+    // never shares it for deletion): the write fails, the reader keeps the
+    // complete old version, and the write succeeds once the reader is done.
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setString("kept", "new")));
+    QCOMPARE(reader.readAll(), before);
+    reader.close();
+    QVERIFY(finishTask(store->setString("kept", "new")));
+#else
     QVERIFY(finishTask(store->setString("kept", "new")));
     QCOMPARE(reader.readAll(), before);
+#endif
     QCOMPARE(fileObject(prefs), QJsonObject({{"kept", "new"}}));
 
     // No temporary file is left behind next to it.

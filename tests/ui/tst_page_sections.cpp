@@ -363,13 +363,23 @@ void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
     }
     QVERIFY2(grey > 300, "the icon's solid parts are #BDBDBD");
 
-    // In a row, cards stand at the top whatever their heights (at this width
-    // the fourth card's description takes a line more than the third's).
+    // In a row, cards stand at the top whatever their heights. Which width
+    // gives two cards of a row different heights depends on the fonts, so
+    // the grid's widths are tried until one does.
     auto window = shownWindow(1280);
     QVERIFY(window);
     const QList<WhiteBox *> &cards = window->homePage()->resourceCardsSection()->cards();
-    QVERIFY(cards[2]->height() != cards[3]->height());
-    QCOMPARE(cards[2]->y(), cards[3]->y());
+    bool unequalRowSeen = false;
+    for (int width = 1280; width >= 740 && !unequalRowSeen; width -= 20) {
+        resizeWindow(*window, width);
+        for (const int left : {0, 2}) {
+            if (cards[left]->height() == cards[left + 1]->height())
+                continue;
+            unequalRowSeen = true;
+            QCOMPARE(cards[left]->y(), cards[left + 1]->y());
+        }
+    }
+    QVERIFY2(unequalRowSeen, "no width of the grid gave two cards of a row different heights");
 }
 
 void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()

@@ -9,6 +9,7 @@
 #include "widgets/page_block.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,7 +60,9 @@ int main(int argc, char *argv[])
 {
     // A screen of its own for this test, given to the offscreen platform on
     // the command line (where it wins over the environment).
-    QTemporaryDir directory;
+    // Relative to the working folder: a drive letter's colon would end the
+    // platform's option on Windows.
+    QTemporaryDir directory(QStringLiteral("small-screen-XXXXXX"));
     const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("Small")},
                              {QStringLiteral("x"), 0},
                              {QStringLiteral("y"), 0},
@@ -75,7 +78,7 @@ int main(int argc, char *argv[])
     config.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
     config.close();
 
-    QByteArray platform = "offscreen:configfile=" + QFile::encodeName(configPath);
+    QByteArray platform = "offscreen:configfile=" + QFile::encodeName(QDir::current().relativeFilePath(configPath));
     QList<char *> arguments(argv, argv + argc);
     char platformFlag[] = "-platform";
     arguments << platformFlag << platform.data();

@@ -53,11 +53,21 @@ bool SingleInstance::listen()
     QLocalServer::removeServer(m_serverName);
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->canReadLine() && socket->readLine() == activateMessage)
-                    Q_EMIT activationRequested();
+            // The message may already be there when the connection is taken
+            // (Windows pipes), arrive later, or come with the disconnection:
+            // each of the three reads what has arrived.
+            const auto readMessages = [this, socket] {
+                while (socket->canReadLine()) {
+                    if (socket->readLine() == activateMessage)
+                        Q_EMIT activationRequested();
+                }
+            };
+            connect(socket, &QLocalSocket::readyRead, this, readMessages);
+            connect(socket, &QLocalSocket::disconnected, this, [socket, readMessages] {
+                readMessages();
+                socket->deleteLater();
             });
+            readMessages();
         }
     });
     return m_server->listen(m_serverName);
