@@ -28,14 +28,17 @@ public:
     ProbeProcess(const ProbeProcess &) = delete;
     ProbeProcess &operator=(const ProbeProcess &) = delete;
 
+    // Waits with this process's event loop running: the test process may be
+    // the running copy, which must be able to answer meanwhile.
     QString nextLine(int timeoutMs = 10'000)
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!m_process.canReadLine()) {
-            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-                return QStringLiteral("<nothing>");
-        }
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, timeoutMs))
+            return QStringLiteral("<nothing>");
         return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    bool waitForExit(int timeoutMs = 10'000)
+    {
+        return QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
     }
     QProcess &process() { return m_process; }
 
@@ -66,7 +69,7 @@ void SingleInstanceTest::laterStartAsksTheRunningCopyAndEnds()
     for (int start = 1; start <= 2; ++start) {
         ProbeProcess later(data.path());
         QCOMPARE(later.nextLine(), QStringLiteral("secondary"));
-        QVERIFY(later.process().waitForFinished(5000));
+        QVERIFY(later.waitForExit());
         QCOMPARE(later.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(later.process().exitCode(), 0);
         QTRY_COMPARE(activations.count(), start);
@@ -80,7 +83,7 @@ void SingleInstanceTest::lockOfACrashedCopyIsTakenOver()
         ProbeProcess crashed(data.path());
         QCOMPARE(crashed.nextLine(), QStringLiteral("primary"));
         crashed.process().kill(); // no chance to release its lock
-        QVERIFY(crashed.process().waitForFinished(5000));
+        QVERIFY(crashed.waitForExit());
         QCOMPARE(crashed.process().exitStatus(), QProcess::CrashExit);
     }
     QVERIFY(QFile::exists(data.filePath(QStringLiteral("solvane.lock"))));

@@ -10,6 +10,8 @@
 namespace {
 
 const QByteArray activateMessage = QByteArrayLiteral("activate\n");
+// The running copy's answer: the request has been read.
+const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
 
 } // namespace
 
@@ -58,8 +60,10 @@ bool SingleInstance::listen()
             // each of the three reads what has arrived.
             const auto readMessages = [this, socket] {
                 while (socket->canReadLine()) {
-                    if (socket->readLine() == activateMessage)
-                        Q_EMIT activationRequested();
+                    if (socket->readLine() != activateMessage)
+                        continue;
+                    socket->write(acknowledgement);
+                    Q_EMIT activationRequested();
                 }
             };
             connect(socket, &QLocalSocket::readyRead, this, readMessages);
@@ -83,11 +87,17 @@ bool SingleInstance::askRunningCopyToShow() const
         socket.connectToServer(m_serverName);
         if (socket.waitForConnected(500)) {
             socket.write(activateMessage);
-            const bool sent = socket.waitForBytesWritten(1000);
+            socket.waitForBytesWritten(1000);
+            // Waiting for the answer keeps the connection open until the
+            // request has been read: a pipe closed too early on Windows can
+            // take the unread request with it.
+            bool answered = socket.canReadLine();
+            while (!answered && socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+                answered = socket.canReadLine();
             socket.disconnectFromServer();
             if (socket.state() != QLocalSocket::UnconnectedState)
                 socket.waitForDisconnected(1000);
-            return sent;
+            return answered;
         }
         if (deadline.hasExpired())
             return false;
