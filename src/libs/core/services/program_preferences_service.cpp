@@ -254,5 +254,7 @@ QCoro::Task<> ProgramPreferencesService::recoverInterruptedSubmissions() const
 
 void ProgramPreferencesService::writeUnsavedChangesNow() const
 {
-    loadedStore()->writeUnsavedChanges();
+    // A store never loaded holds no change.
+    if (const Store store = m_store ? m_store : PreferenceStore::loadedInstance())
+        store->writeUnsavedChanges();
 }
