@@ -36,7 +36,9 @@ struct IdentityKey {
 };
 
 // The application's one page: a vertically scrolling column of blocks, the
-// interface language, the shared link opener and the program registration flow.
+// interface language and the shared link opener. It presents the program
+// registration (ProgramRegistration, in the core): the dialog when it asks,
+// a message for each outcome it tells.
 //
 // The page is mounted from its construction until its end step, which runs
 // when the window closes (or at the latest when the page is destroyed). Every
@@ -57,8 +59,8 @@ public:
     QString tr(const LocalizedText &text) const { return text.in(_language); }
 
     bool isMounted() const { return _mounted; }
-    // The end step: releases the scroll controller, makes sure an unconfirmed
-    // submission from the dialog is in the stored queue, closes the HTTP client.
+    // The end step: releases the scroll controller and settles the
+    // registration (an unconfirmed choice is queued before this returns).
     void end();
 
     MessageHost *messageHost() const { return _messageHost; }
