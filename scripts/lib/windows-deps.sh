@@ -205,6 +205,24 @@ windows_fetch_source() {
     fi
 }
 
+# Configures the unpacked source in $windows_source_dir for Windows, builds it
+# and installs it into a prefix, which is marked complete last. The logs are
+# <log>-configure.log and <log>-build.log; their ends are shown on failure.
+# Usage: windows_build_dependency <log> <build dir> <prefix> <jobs> [cmake options...]
+windows_build_dependency() {
+    local log="$1" build="$2" prefix="$3" jobs="$4"
+    shift 4
+    cmake -S "$windows_source_dir" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        "$@" > "$log-configure.log" 2>&1 \
+        || { tail -n 40 "$log-configure.log"; return 1; }
+    cmake --build "$build" --parallel "$jobs" > "$log-build.log" 2>&1 \
+        || { tail -n 60 "$log-build.log"; return 1; }
+    cmake --install "$build" --prefix "$prefix" > /dev/null
+    touch "$prefix/.complete"
+}
+
 # Sets windows_qt_prefix and windows_qcoro_prefix to complete prefixes,
 # building what is missing:
 #   <cache>/qt-<version>-<key>/             Qt (key: its options, toolchain, compiler)
@@ -240,15 +258,8 @@ windows_ensure_dependencies() {
         windows_patch_qt "$root" "$(windows_host_version qt6-base-dev)"
         local qtbuild="$root/build/qtbase-$qt_key"
         local started=$SECONDS
-        cmake -S "$windows_source_dir" -B "$qtbuild" -G Ninja \
-            -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
-            -DCMAKE_INSTALL_PREFIX="$windows_qt_prefix" \
-            "${windows_qt_options[@]}" > "$root/qtbase-$qt_key-configure.log" 2>&1 \
-            || { tail -n 40 "$root/qtbase-$qt_key-configure.log"; return 1; }
-        cmake --build "$qtbuild" --parallel "$jobs" > "$root/qtbase-$qt_key-build.log" 2>&1 \
-            || { tail -n 60 "$root/qtbase-$qt_key-build.log"; return 1; }
-        cmake --install "$qtbuild" --prefix "$windows_qt_prefix" > /dev/null
-        touch "$windows_qt_prefix/.complete"
+        windows_build_dependency "$root/qtbase-$qt_key" "$qtbuild" "$windows_qt_prefix" "$jobs" \
+            "${windows_qt_options[@]}" || return 1
         echo "== windows: Qt built in $(( (SECONDS - started) / 60 )) min"
     fi
 
@@ -257,19 +268,12 @@ windows_ensure_dependencies() {
         windows_qcoro_prefix="$root/qcoro-$windows_source_version-$qcoro_key"
         echo "== windows: building QCoro $windows_source_version for Windows into $windows_qcoro_prefix"
         local qcorobuild="$root/build/qcoro-$windows_source_version-$qcoro_key"
-        cmake -S "$windows_source_dir" -B "$qcorobuild" -G Ninja \
-            -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+        windows_build_dependency "$root/qcoro-$qcoro_key" "$qcorobuild" "$windows_qcoro_prefix" "$jobs" \
             -DCMAKE_FIND_ROOT_PATH="$windows_qt_prefix" \
             -DCMAKE_PREFIX_PATH="$windows_qt_prefix" \
             -DQT_HOST_PATH=/usr \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-            -DCMAKE_INSTALL_PREFIX="$windows_qcoro_prefix" \
-            "${windows_qcoro_options[@]}" > "$root/qcoro-$qcoro_key-configure.log" 2>&1 \
-            || { tail -n 40 "$root/qcoro-$qcoro_key-configure.log"; return 1; }
-        cmake --build "$qcorobuild" --parallel "$jobs" > "$root/qcoro-$qcoro_key-build.log" 2>&1 \
-            || { tail -n 60 "$root/qcoro-$qcoro_key-build.log"; return 1; }
-        cmake --install "$qcorobuild" --prefix "$windows_qcoro_prefix" > /dev/null
-        touch "$windows_qcoro_prefix/.complete"
+            "${windows_qcoro_options[@]}" || return 1
     fi
     exec 9>&-
 }
