@@ -2,6 +2,7 @@
 // application writing to it in turn, a disk that fills up, a file that is not
 // a regular file. Each runs the store in real second processes.
 #include "store/preference_store.h"
+#include "temp_preferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,10 +78,7 @@ QJsonObject objectOf(const QByteArray &content)
 
 QStringList queueOf(const QByteArray &content)
 {
-    QStringList queue;
-    for (const QJsonValue &value : objectOf(content).value(QStringLiteral("pendingProgramQueue")).toArray())
-        queue.append(value.toString());
-    return queue;
+    return storedStringList(content, QStringLiteral("pendingProgramQueue"));
 }
 
 QByteArray readFile(const QString &path)

@@ -24,10 +24,7 @@ QJsonObject stored(const TempPreferences &preferences)
 
 QStringList storedQueue(const TempPreferences &preferences)
 {
-    QStringList queue;
-    for (const QJsonValue &value : stored(preferences).value(QStringLiteral("pendingProgramQueue")).toArray())
-        queue.append(value.toString());
-    return queue;
+    return storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue"));
 }
 
 QByteArray classBody(const QString &program)

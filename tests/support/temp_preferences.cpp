@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 TempPreferences::TempPreferences()
@@ -48,4 +51,12 @@ QByteArray TempPreferences::readFile() const
 void TempPreferences::simulateRestart() const
 {
     PreferenceStore::resetSharedInstance();
+}
+
+QStringList storedStringList(const QByteArray &content, const QString &key)
+{
+    QStringList list;
+    for (const QJsonValue &value : QJsonDocument::fromJson(content).object().value(key).toArray())
+        list.append(value.toString());
+    return list;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Points the application's preference store at a fresh, empty location for
 // the duration of a test, and forgets the shared store instance before and
@@ -20,3 +21,7 @@ public:
     // Starts over as a new process: the next instance() reads the file again.
     void simulateRestart() const;
 };
+
+// The texts of the list stored under `key` in a preference file's content;
+// empty when the key is absent or the content is not a JSON object.
+QStringList storedStringList(const QByteArray &content, const QString &key);

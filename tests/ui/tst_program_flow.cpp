@@ -43,10 +43,7 @@ QJsonObject storedPreferences(const TempPreferences &preferences)
 
 QStringList storedList(const TempPreferences &preferences, const QString &key)
 {
-    QStringList list;
-    for (const QJsonValue &value : storedPreferences(preferences).value(key).toArray())
-        list.append(value.toString());
-    return list;
+    return storedStringList(preferences.readFile(), key);
 }
 
 QByteArray classBody(const QString &program)
