@@ -13,9 +13,9 @@ const QString organisationDirectory = QStringLiteral("Velmora/Solvane");
 } // namespace
 
 BenchEnvironment::BenchEnvironment()
-    : _root(QDir::tempPath() + QStringLiteral("/solvane-bench-XXXXXX"))
+    : m_root(QDir::tempPath() + QStringLiteral("/solvane-bench-XXXXXX"))
 {
-    if (!_root.isValid())
+    if (!m_root.isValid())
         return;
     const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("BenchScreen")},
                              {QStringLiteral("x"), 0},
@@ -25,19 +25,19 @@ BenchEnvironment::BenchEnvironment()
                              {QStringLiteral("logicalDpi"), 96},
                              {QStringLiteral("logicalBaseDpi"), 96},
                              {QStringLiteral("dpr"), 1}};
-    QFile config(_root.filePath(QStringLiteral("offscreen-screen.json")));
+    QFile config(m_root.filePath(QStringLiteral("offscreen-screen.json")));
     if (config.open(QIODevice::WriteOnly))
         config.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
 }
 
 QString BenchEnvironment::platformSpec() const
 {
-    return QStringLiteral("offscreen:configfile=") + _root.filePath(QStringLiteral("offscreen-screen.json"));
+    return QStringLiteral("offscreen:configfile=") + m_root.filePath(QStringLiteral("offscreen-screen.json"));
 }
 
 QString BenchEnvironment::homePath(const QString &name) const
 {
-    const QString home = _root.filePath(QStringLiteral("home-") + name);
+    const QString home = m_root.filePath(QStringLiteral("home-") + name);
     for (const char *directory : {".local/share", ".config", ".cache", ".local/state"})
         QDir().mkpath(home + QLatin1Char('/') + QLatin1String(directory));
     // Qt wants the runtime directory private to the user.

@@ -19,8 +19,8 @@ public:
     // it would for most users, rather than 90 % of offscreen's default 800 x 600.
     static constexpr QSize screenSize{1920, 1080};
 
-    bool isValid() const { return _root.isValid(); }
-    QString rootPath() const { return _root.path(); }
+    bool isValid() const { return m_root.isValid(); }
+    QString rootPath() const { return m_root.path(); }
 
     // Points this process at the platform and a home of its own. Call before
     // the QApplication is made.
@@ -35,5 +35,5 @@ private:
     QString homePath(const QString &name) const;
     QString platformSpec() const;
 
-    QTemporaryDir _root;
+    QTemporaryDir m_root;
 };

@@ -39,25 +39,25 @@ LocalEndpoint::LocalEndpoint() = default;
 
 LocalEndpoint::~LocalEndpoint()
 {
-    if (_context)
-        QMetaObject::invokeMethod(_context, [this] { delete _context; }, Qt::BlockingQueuedConnection);
-    _thread.quit();
-    _thread.wait();
+    if (m_context)
+        QMetaObject::invokeMethod(m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
 }
 
 bool LocalEndpoint::start()
 {
-    _thread.setObjectName(QStringLiteral("bench endpoint"));
-    _thread.start();
-    _context = new QObject();
-    _context->moveToThread(&_thread);
+    m_thread.setObjectName(QStringLiteral("bench endpoint"));
+    m_thread.start();
+    m_context = new QObject();
+    m_context->moveToThread(&m_thread);
     bool listening = false;
     QMetaObject::invokeMethod(
-        _context,
+        m_context,
         [this, &listening] {
-            auto *server = new QTcpServer(_context);
+            auto *server = new QTcpServer(m_context);
             listening = server->listen(QHostAddress::LocalHost, 0);
-            _port = server->serverPort();
+            m_port = server->serverPort();
             QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
                 while (QTcpSocket *socket = server->nextPendingConnection()) {
                     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -66,8 +66,8 @@ bool LocalEndpoint::start()
                         buffer->append(socket->readAll());
                         while (const qsizetype length = completeRequestLength(*buffer)) {
                             buffer->remove(0, length);
-                            _lastArrivalNs = ProbeReport::monotonicNs();
-                            ++_requests;
+                            m_lastArrivalNs = ProbeReport::monotonicNs();
+                            ++m_requests;
                             socket->write(answer);
                         }
                     });
@@ -81,5 +81,5 @@ bool LocalEndpoint::start()
 
 QUrl LocalEndpoint::url() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/app.php").arg(_port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/app.php").arg(m_port));
 }

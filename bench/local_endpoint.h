@@ -18,14 +18,14 @@ public:
 
     [[nodiscard]] bool start();
     QUrl url() const;
-    int requestCount() const { return _requests.load(); }
+    int requestCount() const { return m_requests.load(); }
     // When the last request had arrived whole, on the clock of ProbeReport::monotonicNs().
-    qint64 lastArrivalNs() const { return _lastArrivalNs.load(); }
+    qint64 lastArrivalNs() const { return m_lastArrivalNs.load(); }
 
 private:
-    QThread _thread;
-    QObject *_context = nullptr; // lives in _thread, owns the server and its sockets
-    quint16 _port = 0;
-    std::atomic<int> _requests{0};
-    std::atomic<qint64> _lastArrivalNs{0};
+    QThread m_thread;
+    QObject *m_context = nullptr; // lives in m_thread, owns the server and its sockets
+    quint16 m_port = 0;
+    std::atomic<int> m_requests{0};
+    std::atomic<qint64> m_lastArrivalNs{0};
 };

@@ -5,7 +5,7 @@
 #include "results_table.h"
 #include "samples.h"
 
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "solvane_app.h"
 #include "store/preference_store.h"
 #include "widgets/scroll_controller.h"
@@ -92,7 +92,7 @@ class LeftoverWork : public QObject
 {
 public:
     explicit LeftoverWork(QWidget *window)
-        : _window(window)
+        : m_window(window)
     {
     }
 
@@ -103,13 +103,13 @@ protected:
     {
         const QEvent::Type type = event->type();
         if ((type == QEvent::LayoutRequest || type == QEvent::Paint || type == QEvent::UpdateRequest) && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == _window)
+            && static_cast<QWidget *>(watched)->window() == m_window)
             ++events;
         return false;
     }
 
 private:
-    QWidget *_window;
+    QWidget *m_window;
 };
 
 // The pause between two measured frames, counting the page's work in it.
@@ -149,8 +149,8 @@ ResultRow timeRow(const QString &id, const QString &measure, const Samples &ours
 } // namespace
 
 PageBench::PageBench(const BenchConfig &config, QUrl endpoint)
-    : _config(config)
-    , _endpoint(std::move(endpoint))
+    : m_config(config)
+    , m_endpoint(std::move(endpoint))
 {
 }
 
@@ -162,18 +162,18 @@ bool PageBench::run(ResultsTable &table)
     QFile file(preferences);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(R"({"hasSeenForm": true, "userProgram": "QUENDA"})") < 0) {
-        _error = QStringLiteral("cannot write %1").arg(preferences);
+        m_error = QStringLiteral("cannot write %1").arg(preferences);
         return false;
     }
     file.close();
     PreferenceStore::resetSharedInstance();
 
     HomePageOptions options;
-    options.endpoint = {_endpoint, QStringLiteral("bench-token")};
+    options.endpoint = {m_endpoint, QStringLiteral("bench-token")};
     SolvaneApp window(options);
-    SolvaneHomePage *page = window.homePage();
+    HomePage *page = window.homePage();
     int frames = 0;
-    QObject::connect(page, &SolvaneHomePage::frameDrawn, page, [&frames] { ++frames; });
+    QObject::connect(page, &HomePage::frameDrawn, page, [&frames] { ++frames; });
     window.resize(windowSize);
     window.show();
     QLabel floor(QStringLiteral("Solvane"));
@@ -181,12 +181,12 @@ bool PageBench::run(ResultsTable &table)
     floor.resize(windowSize);
     floor.show();
     if (!exposed(window) || !exposed(floor) || !EventWait::until([&frames] { return frames > 0; })) {
-        _error = QStringLiteral("the page was never drawn");
+        m_error = QStringLiteral("the page was never drawn");
         return false;
     }
     EventWait::drain(300); // the stored state is read and the (empty) queue checked
     if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
-        _error = QStringLiteral("the page asked for the program although one is stored");
+        m_error = QStringLiteral("the page asked for the program although one is stored");
         return false;
     }
 
@@ -198,14 +198,14 @@ bool PageBench::run(ResultsTable &table)
                                             QStringLiteral("Velmora: coding and robotics")};
     Samples switches, floorSwitches;
     int switchLeftovers = 0;
-    for (int i = 0; i < _config.languageSwitches; ++i) {
+    for (int i = 0; i < m_config.languageSwitches; ++i) {
         const int framesBefore = frames;
         qint64 start = ProbeReport::monotonicNs();
         page->setLanguage(cycle[size_t(i % 4)]);
         finishFrame();
         switches.add(msSince(start));
         if (frames == framesBefore) {
-            _error = QStringLiteral("a language switch drew no frame in its measured time");
+            m_error = QStringLiteral("a language switch drew no frame in its measured time");
             return false;
         }
         start = ProbeReport::monotonicNs();
@@ -214,14 +214,14 @@ bool PageBench::run(ResultsTable &table)
         floorSwitches.add(msSince(start));
         pauseBetweenFrames(&window, switchLeftovers);
     }
-    if (page->language() != cycle[size_t((_config.languageSwitches - 1) % 4)]) {
-        _error = QStringLiteral("the page did not take the language it was given");
+    if (page->language() != cycle[size_t((m_config.languageSwitches - 1) % 4)]) {
+        m_error = QStringLiteral("the page did not take the language it was given");
         return false;
     }
     page->setLanguage(Language::en);
     finishFrame();
     ResultRow language = timeRow(QStringLiteral("languageSwitch"),
-                                 QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median").arg(_config.languageSwitches),
+                                 QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median").arg(m_config.languageSwitches),
                                  switches, floorSwitches, QStringLiteral("setText on the one-label window, same steps"));
     language.goal = QStringLiteral("< 8 ms");
     language.met = language.ours < 8;
@@ -237,7 +237,7 @@ bool PageBench::run(ResultsTable &table)
 
     // Relayout: 360 → 1920 → 360, every arrangement threshold crossed both ways.
     QList<int> widths;
-    for (int width = 360; width < 1920; width += _config.relayoutStep)
+    for (int width = 360; width < 1920; width += m_config.relayoutStep)
         widths.append(width);
     widths << 1920 << 639 << 640 << 689 << 690 << 739 << 740;
     std::sort(widths.begin(), widths.end());
@@ -256,7 +256,7 @@ bool PageBench::run(ResultsTable &table)
             slowestWidth = width;
         resizes.add(elapsed);
         if (page->width() != width) {
-            _error = QStringLiteral("the page is %1 wide in a window resized to %2").arg(page->width()).arg(width);
+            m_error = QStringLiteral("the page is %1 wide in a window resized to %2").arg(page->width()).arg(width);
             return false;
         }
         start = ProbeReport::monotonicNs();
@@ -287,10 +287,10 @@ bool PageBench::run(ResultsTable &table)
     table.add(relayout95);
 
     // Scroll to the first resource card.
-    QWidget *card = page->time8Key().widget;
+    QWidget *card = page->firstResourceCard().widget;
     QScrollArea *area = page->scrollArea();
     if (!card || !area->widget()) {
-        _error = QStringLiteral("the first resource card is missing");
+        m_error = QStringLiteral("the first resource card is missing");
         return false;
     }
     const int target = std::min(card->mapTo(area->widget(), QPoint(0, 0)).y(), area->verticalScrollBar()->maximum());
@@ -310,13 +310,13 @@ bool PageBench::run(ResultsTable &table)
     column.show();
     ScrollController plainController(&plainArea);
     if (!exposed(column)) {
-        _error = QStringLiteral("the plain scroll window was never shown");
+        m_error = QStringLiteral("the plain scroll window was never shown");
         return false;
     }
 
     Samples scrollFrames, floorFrames;
     int pageAnimations = 0;
-    for (int i = 0; i < _config.scrollAnimations; ++i) {
+    for (int i = 0; i < m_config.scrollAnimations; ++i) {
         animateScroll(*page->scrollController(), area->viewport(), [page, card] {
             page->scrollController()->animateToWidget(card, scrollDurationMs, ScrollController::easeInOut());
         }, scrollFrames);
@@ -326,8 +326,8 @@ bool PageBench::run(ResultsTable &table)
             plainController.animateTo(target, scrollDurationMs, ScrollController::easeInOut());
         }, floorFrames);
     }
-    if (pageAnimations != _config.scrollAnimations || scrollFrames.isEmpty()) {
-        _error = QStringLiteral("the scroll did not reach the first resource card");
+    if (pageAnimations != m_config.scrollAnimations || scrollFrames.isEmpty()) {
+        m_error = QStringLiteral("the scroll did not reach the first resource card");
         return false;
     }
     ResultRow scroll = timeRow(QStringLiteral("scroll"),

@@ -31,10 +31,10 @@ public:
 
     // False, with the reason in error(), when the page did not behave as measured.
     bool run(ResultsTable &table);
-    QString error() const { return _error; }
+    QString error() const { return m_error; }
 
 private:
-    const BenchConfig &_config;
-    QUrl _endpoint;
-    QString _error;
+    const BenchConfig &m_config;
+    QUrl m_endpoint;
+    QString m_error;
 };

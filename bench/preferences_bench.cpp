@@ -70,7 +70,7 @@ ResultRow row(const QString &id, const QString &measure, const Samples &ours, co
 } // namespace
 
 PreferencesBench::PreferencesBench(const BenchConfig &config)
-    : _config(config)
+    : m_config(config)
 {
 }
 
@@ -78,13 +78,13 @@ void PreferencesBench::run(ResultsTable &table)
 {
     const ProgramPreferencesService service;
     const QString path = PreferenceStore::defaultFilePath();
-    QJsonObject document = storedDocument(_config.queueEntries);
+    QJsonObject document = storedDocument(m_config.queueEntries);
     const QByteArray content = QJsonDocument(document).toJson(QJsonDocument::Indented);
     writeFile(path, content);
 
     Samples load, pending, parse;
     // Each measurement starts from the same state: no store, nothing parsed.
-    for (int i = 0; i < _config.preferenceRepeats; ++i) {
+    for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         {
             // A new process: the store reads the file again.
             PreferenceStore::resetSharedInstance();
@@ -98,7 +98,7 @@ void PreferencesBench::run(ResultsTable &table)
             const qint64 start = ProbeReport::monotonicNs();
             const QStringList queue = QCoro::waitFor(service.getPendingPrograms());
             pending.add(msSince(start));
-            if (queue.size() != _config.queueEntries)
+            if (queue.size() != m_config.queueEntries)
                 qWarning("the stored queue read back with %d entries", int(queue.size()));
         }
         {
@@ -111,7 +111,7 @@ void PreferencesBench::run(ResultsTable &table)
 
     const QString goal = QStringLiteral("< 20 ms");
     const QString parseName = QStringLiteral("QFile::readAll + QJsonDocument::fromJson of the same file");
-    const QString entries = QString::number(_config.queueEntries);
+    const QString entries = QString::number(m_config.queueEntries);
     ResultRow loadRow = row(QStringLiteral("preferences.load"),
                             QStringLiteral("Preferences: `load` with a %1-entry queue, fresh store").arg(entries),
                             load, parse, parseName);
@@ -133,7 +133,7 @@ void PreferencesBench::run(ResultsTable &table)
     PreferenceStore::resetSharedInstance();
     QCoro::waitFor(service.getPendingPrograms());
     Samples enqueue, write;
-    for (int i = 0; i < _config.preferenceRepeats; ++i) {
+    for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();
         QCoro::waitFor(service.enqueuePendingProgram(QStringLiteral("QUENDA")));
         enqueue.add(msSince(start));
@@ -157,7 +157,7 @@ void PreferencesBench::run(ResultsTable &table)
     PreferenceStore::resetSharedInstance();
     const std::shared_ptr<PreferenceStore> store = QCoro::waitFor(PreferenceStore::instance());
     Samples change, smallWrite;
-    for (int i = 0; i < _config.preferenceRepeats; ++i) {
+    for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();
         QCoro::waitFor(store->setBool(ProgramPreferencesService::hasSeenFormKey, true));
         change.add(msSince(start));

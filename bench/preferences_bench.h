@@ -17,5 +17,5 @@ public:
     void run(ResultsTable &table);
 
 private:
-    const BenchConfig &_config;
+    const BenchConfig &m_config;
 };

@@ -45,7 +45,7 @@ QString ResultsTable::markdown() const
     QStringList lines;
     lines << QStringLiteral("| Measure | Solvane | Baseline | Ratio | Goal | Result |")
           << QStringLiteral("|---|---:|---:|---:|---|---|");
-    for (const ResultRow &row : _rows) {
+    for (const ResultRow &row : m_rows) {
         const std::optional<double> ratio = row.ratio();
         QString result = QStringLiteral("–");
         if (row.met)
@@ -64,7 +64,7 @@ QString ResultsTable::markdown() const
 QJsonObject ResultsTable::json(const QJsonObject &meta) const
 {
     QJsonArray rows;
-    for (const ResultRow &row : _rows) {
+    for (const ResultRow &row : m_rows) {
         QJsonObject entry{{QStringLiteral("id"), row.id},
                           {QStringLiteral("measure"), row.measure},
                           {QStringLiteral("unit"), row.unit},
@@ -91,7 +91,7 @@ QJsonObject ResultsTable::json(const QJsonObject &meta) const
 QStringList ResultsTable::missedGoals() const
 {
     QStringList missed;
-    for (const ResultRow &row : _rows) {
+    for (const ResultRow &row : m_rows) {
         if (row.met && !*row.met)
             missed.append(row.measure);
     }

@@ -35,8 +35,8 @@ struct ResultRow {
 class ResultsTable
 {
 public:
-    void add(ResultRow row) { _rows.append(std::move(row)); }
-    const QList<ResultRow> &rows() const { return _rows; }
+    void add(ResultRow row) { m_rows.append(std::move(row)); }
+    const QList<ResultRow> &rows() const { return m_rows; }
 
     QString markdown() const;
     QJsonObject json(const QJsonObject &meta) const;
@@ -47,5 +47,5 @@ public:
     static QString withUnit(double value, const QString &unit);
 
 private:
-    QList<ResultRow> _rows;
+    QList<ResultRow> m_rows;
 };

@@ -8,14 +8,14 @@
 
 QList<double> Samples::sorted() const
 {
-    QList<double> values = _values;
+    QList<double> values = m_values;
     std::sort(values.begin(), values.end());
     return values;
 }
 
 double Samples::median() const
 {
-    if (_values.isEmpty())
+    if (m_values.isEmpty())
         return 0;
     const QList<double> values = sorted();
     const qsizetype middle = values.size() / 2;
@@ -24,7 +24,7 @@ double Samples::median() const
 
 double Samples::percentile(double p) const
 {
-    if (_values.isEmpty())
+    if (m_values.isEmpty())
         return 0;
     const QList<double> values = sorted();
     const auto rank = qsizetype(std::ceil(p / 100.0 * double(values.size())));
@@ -33,17 +33,17 @@ double Samples::percentile(double p) const
 
 double Samples::min() const
 {
-    return _values.isEmpty() ? 0 : *std::min_element(_values.begin(), _values.end());
+    return m_values.isEmpty() ? 0 : *std::min_element(m_values.begin(), m_values.end());
 }
 
 double Samples::max() const
 {
-    return _values.isEmpty() ? 0 : *std::max_element(_values.begin(), _values.end());
+    return m_values.isEmpty() ? 0 : *std::max_element(m_values.begin(), m_values.end());
 }
 
 double Samples::mean() const
 {
-    return _values.isEmpty() ? 0 : std::accumulate(_values.begin(), _values.end(), 0.0) / double(_values.size());
+    return m_values.isEmpty() ? 0 : std::accumulate(m_values.begin(), m_values.end(), 0.0) / double(m_values.size());
 }
 
 QJsonObject Samples::summary() const
@@ -54,5 +54,5 @@ QJsonObject Samples::summary() const
             {QStringLiteral("min"), min()},
             {QStringLiteral("max"), max()},
             {QStringLiteral("mean"), mean()},
-            {QStringLiteral("values"), QJsonArray::fromVariantList(QVariantList(_values.begin(), _values.end()))}};
+            {QStringLiteral("values"), QJsonArray::fromVariantList(QVariantList(m_values.begin(), m_values.end()))}};
 }

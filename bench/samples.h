@@ -8,10 +8,10 @@
 class Samples
 {
 public:
-    void add(double value) { _values.append(value); }
-    int count() const { return int(_values.size()); }
-    bool isEmpty() const { return _values.isEmpty(); }
-    const QList<double> &values() const { return _values; }
+    void add(double value) { m_values.append(value); }
+    int count() const { return int(m_values.size()); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    const QList<double> &values() const { return m_values; }
 
     double median() const;
     // Nearest rank: the smallest value with at least p % of the samples at or below it.
@@ -26,5 +26,5 @@ public:
 private:
     QList<double> sorted() const;
 
-    QList<double> _values;
+    QList<double> m_values;
 };

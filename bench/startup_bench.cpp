@@ -47,20 +47,20 @@ struct StartupBench::Probe {
 };
 
 StartupBench::StartupBench(const BenchConfig &config, const BenchEnvironment &environment)
-    : _config(config)
-    , _environment(environment)
+    : m_config(config)
+    , m_environment(environment)
 {
 }
 
 bool StartupBench::runOnce(const Probe &probe, Run &run)
 {
-    const QString preferences = _environment.preferencesFile(probe.name);
+    const QString preferences = m_environment.preferencesFile(probe.name);
     QFile::remove(preferences);
     if (probe.preferences) {
         QDir().mkpath(QFileInfo(preferences).absolutePath());
         QFile file(preferences);
         if (!file.open(QIODevice::WriteOnly) || file.write(*probe.preferences) != probe.preferences->size()) {
-            _error = QStringLiteral("cannot write %1").arg(preferences);
+            m_error = QStringLiteral("cannot write %1").arg(preferences);
             return false;
         }
     }
@@ -68,12 +68,12 @@ bool StartupBench::runOnce(const Probe &probe, Run &run)
     QProcess process;
     process.setProgram(probe.program);
     process.setArguments(probe.arguments);
-    process.setProcessEnvironment(_environment.probeEnvironment(probe.name));
+    process.setProcessEnvironment(m_environment.probeEnvironment(probe.name));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 startNs = ProbeReport::monotonicNs();
     process.start();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        _error = QStringLiteral("%1 probe failed (exit %2): %3")
+        m_error = QStringLiteral("%1 probe failed (exit %2): %3")
                      .arg(probe.name)
                      .arg(process.exitCode())
                      .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
@@ -83,7 +83,7 @@ bool StartupBench::runOnce(const Probe &probe, Run &run)
     const QJsonObject report = QJsonDocument::fromJson(lines.last()).object();
     const qint64 firstFrameNs = report.value(QStringLiteral("firstFrameNs")).toInteger();
     if (firstFrameNs <= startNs) {
-        _error = QStringLiteral("%1 probe reported no frame: %2").arg(probe.name, QString::fromLocal8Bit(lines.last()));
+        m_error = QStringLiteral("%1 probe reported no frame: %2").arg(probe.name, QString::fromLocal8Bit(lines.last()));
         return false;
     }
     run.startupMs = double(firstFrameNs - startNs) / 1e6;
@@ -122,7 +122,7 @@ bool StartupBench::run(ResultsTable &table)
     // during the run reaches all three alike.
     const std::array<const Probe *, 3> probes{&floor, &empty, &filled};
     Samples startup[3], peak[3], dialog, phases[3][phaseCount];
-    for (int round = 0; round < _config.startupRuns; ++round) {
+    for (int round = 0; round < m_config.startupRuns; ++round) {
         for (int turn = 0; turn < 3; ++turn) {
             const int which = (round + turn) % 3;
             Run run;
@@ -134,7 +134,7 @@ bool StartupBench::run(ResultsTable &table)
             peak[which].add(run.peakMiB);
             if (which == 1) {
                 if (run.dialogMs <= 0) {
-                    _error = QStringLiteral("the empty-preferences probe never showed the program dialog");
+                    m_error = QStringLiteral("the empty-preferences probe never showed the program dialog");
                     return false;
                 }
                 dialog.add(run.dialogMs);

@@ -26,7 +26,7 @@ public:
 
     // False, with the reason in error(), when a probe failed.
     bool run(ResultsTable &table);
-    QString error() const { return _error; }
+    QString error() const { return m_error; }
 
 private:
     struct Probe;
@@ -45,7 +45,7 @@ private:
 
     bool runOnce(const Probe &probe, Run &run);
 
-    const BenchConfig &_config;
-    const BenchEnvironment &_environment;
-    QString _error;
+    const BenchConfig &m_config;
+    const BenchEnvironment &m_environment;
+    QString m_error;
 };

@@ -6,7 +6,7 @@
 #include "results_table.h"
 #include "samples.h"
 
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "services/program_preferences_service.h"
 #include "services/program_submission_service.h"
 #include "solvane_app.h"
@@ -50,13 +50,13 @@ class BareClient
 {
 public:
     BareClient(const QUrl &url, const LocalEndpoint &endpoint)
-        : _endpoint(endpoint)
-        , _request(url)
-        , _body(ProgramSubmissionService::requestBody(program))
+        : m_endpoint(endpoint)
+        , m_request(url)
+        , m_body(ProgramSubmissionService::requestBody(program))
     {
-        _request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        _request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
-        _request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("bench-token"));
+        m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        m_request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+        m_request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("bench-token"));
     }
 
     // One round trip: its time in ms, measured up to the reply's finished
@@ -66,14 +66,14 @@ public:
     {
         const qint64 start = ProbeReport::monotonicNs();
         qint64 finished = 0;
-        QNetworkReply *reply = _manager.post(_request, _body);
+        QNetworkReply *reply = m_manager.post(m_request, m_body);
         QObject::connect(reply, &QNetworkReply::finished, reply, [&finished] { finished = ProbeReport::monotonicNs(); });
         EventWait::until([&finished] { return finished != 0; });
         const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
         reply->readAll();
         reply->deleteLater();
         if (toArrival)
-            *toArrival = double(_endpoint.lastArrivalNs() - start) / 1e6;
+            *toArrival = double(m_endpoint.lastArrivalNs() - start) / 1e6;
         return ok ? double(finished - start) / 1e6 : -1;
     }
 
@@ -88,7 +88,7 @@ public:
         bool ok = true;
         std::function<void()> send;
         send = [&] {
-            QNetworkReply *reply = _manager.post(_request, _body);
+            QNetworkReply *reply = m_manager.post(m_request, m_body);
             QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
                 ok = ok && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
                 reply->readAll();
@@ -106,10 +106,10 @@ public:
     }
 
 private:
-    const LocalEndpoint &_endpoint;
-    QNetworkAccessManager _manager;
-    QNetworkRequest _request;
-    QByteArray _body;
+    const LocalEndpoint &m_endpoint;
+    QNetworkAccessManager m_manager;
+    QNetworkRequest m_request;
+    QByteArray m_body;
 };
 
 ResultRow differenceRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &bare, double limit)
@@ -128,8 +128,8 @@ ResultRow differenceRow(const QString &id, const QString &measure, const QString
 } // namespace
 
 SubmissionBench::SubmissionBench(const BenchConfig &config, LocalEndpoint &endpoint)
-    : _config(config)
-    , _endpoint(endpoint)
+    : m_config(config)
+    , m_endpoint(endpoint)
 {
 }
 
@@ -137,28 +137,28 @@ bool SubmissionBench::run(ResultsTable &table)
 {
     const QJsonObject registered{{ProgramPreferencesService::hasSeenFormKey, true}, {ProgramPreferencesService::userProgramKey, program}};
     if (!writePreferences(registered)) {
-        _error = QStringLiteral("cannot write the preferences");
+        m_error = QStringLiteral("cannot write the preferences");
         return false;
     }
     PreferenceStore::resetSharedInstance();
 
     HomePageOptions options;
-    options.endpoint = {_endpoint.url(), QStringLiteral("bench-token")};
+    options.endpoint = {m_endpoint.url(), QStringLiteral("bench-token")};
     SolvaneApp window(options);
-    SolvaneHomePage *page = window.homePage();
+    HomePage *page = window.homePage();
     MessageHost *messages = page->messageHost();
     messages->setDisplayDuration(1); // the next message need not wait its turn
     window.show();
     EventWait::drain(300);
     if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
-        _error = QStringLiteral("the page asked for the program although one is stored");
+        m_error = QStringLiteral("the page asked for the program although one is stored");
         return false;
     }
 
-    BareClient bare(_endpoint.url(), _endpoint);
+    BareClient bare(m_endpoint.url(), m_endpoint);
     // Both connections open and warm before anything is measured.
     if (bare.roundTrip() < 0) {
-        _error = QStringLiteral("the local endpoint did not answer");
+        m_error = QStringLiteral("the local endpoint did not answer");
         return false;
     }
     qint64 shownNs = 0;
@@ -171,26 +171,26 @@ bool SubmissionBench::run(ResultsTable &table)
     // Where the time goes: up to the request's arrival at the endpoint (what
     // Save does before it sends), and the rest.
     Samples saves, roundTrips, savesToRequest, roundTripsToRequest;
-    for (int i = -1; i < _config.submissions; ++i) {
+    for (int i = -1; i < m_config.submissions; ++i) {
         shownNs = 0;
         const qint64 start = ProbeReport::monotonicNs();
-        QCoro::Task<> submission = page->_submitProgramChoice(program);
+        QCoro::Task<> submission = page->submitProgramChoice(program);
         if (!EventWait::until([&] { return shownNs && submission.isReady(); })) {
-            _error = QStringLiteral("no message after Save");
+            m_error = QStringLiteral("no message after Save");
             return false;
         }
-        if (shownColor != QColor::fromRgba(SolvaneHomePage::successMessageColor)) {
-            _error = QStringLiteral("Save did not end in the success message: %1").arg(messages->currentText());
+        if (shownColor != QColor::fromRgba(HomePage::successMessageColor)) {
+            m_error = QStringLiteral("Save did not end in the success message: %1").arg(messages->currentText());
             return false;
         }
         const double elapsed = double(shownNs - start) / 1e6;
-        const double toRequest = double(_endpoint.lastArrivalNs() - start) / 1e6;
+        const double toRequest = double(m_endpoint.lastArrivalNs() - start) / 1e6;
         EventWait::until([messages] { return messages->currentText().isEmpty(); });
 
         double roundTripToRequest = 0;
         const double roundTrip = bare.roundTrip(&roundTripToRequest);
         if (roundTrip < 0) {
-            _error = QStringLiteral("a bare round trip failed");
+            m_error = QStringLiteral("a bare round trip failed");
             return false;
         }
         if (i >= 0) { // the first pair only warms up
@@ -210,43 +210,43 @@ bool SubmissionBench::run(ResultsTable &table)
     // Resubmission passes over a stored queue, each beside as many bare round trips.
     const ProgramPreferencesService preferences;
     QJsonArray queue;
-    for (int i = 0; i < _config.retryValues; ++i)
+    for (int i = 0; i < m_config.retryValues; ++i)
         queue.append(QStringLiteral("Velmora program %1").arg(i));
     QJsonObject stored = registered;
     stored.insert(ProgramPreferencesService::pendingProgramQueueKey, queue);
     Samples passes, barePasses;
-    for (int round = 0; round < _config.retryRounds; ++round) {
+    for (int round = 0; round < m_config.retryRounds; ++round) {
         if (!writePreferences(stored)) {
-            _error = QStringLiteral("cannot write the queue");
+            m_error = QStringLiteral("cannot write the queue");
             return false;
         }
         PreferenceStore::resetSharedInstance();
-        const int requestsBefore = _endpoint.requestCount();
+        const int requestsBefore = m_endpoint.requestCount();
         qint64 start = ProbeReport::monotonicNs();
-        QCoro::Task<> pass = page->_retryPendingProgramSubmissions();
+        QCoro::Task<> pass = page->resendPendingPrograms();
         if (!EventWait::until([&pass] { return pass.isReady(); }, 120'000)) {
-            _error = QStringLiteral("the resubmission pass did not end");
+            m_error = QStringLiteral("the resubmission pass did not end");
             return false;
         }
-        passes.add(msSince(start) / _config.retryValues);
+        passes.add(msSince(start) / m_config.retryValues);
         const QStringList left = QCoro::waitFor(preferences.getPendingPrograms());
-        if (_endpoint.requestCount() - requestsBefore != _config.retryValues || !left.isEmpty()) {
-            _error = QStringLiteral("the pass sent %1 of %2 values and left %3 queued")
-                         .arg(_endpoint.requestCount() - requestsBefore)
-                         .arg(_config.retryValues)
+        if (m_endpoint.requestCount() - requestsBefore != m_config.retryValues || !left.isEmpty()) {
+            m_error = QStringLiteral("the pass sent %1 of %2 values and left %3 queued")
+                         .arg(m_endpoint.requestCount() - requestsBefore)
+                         .arg(m_config.retryValues)
                          .arg(left.size());
             return false;
         }
 
-        const double perRoundTrip = bare.pass(_config.retryValues);
+        const double perRoundTrip = bare.pass(m_config.retryValues);
         if (perRoundTrip < 0) {
-            _error = QStringLiteral("a bare round trip failed");
+            m_error = QStringLiteral("a bare round trip failed");
             return false;
         }
         barePasses.add(perRoundTrip);
     }
     table.add(differenceRow(QStringLiteral("retry"),
-                            QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median").arg(_config.retryValues).arg(passes.count()),
+                            QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median").arg(m_config.retryValues).arg(passes.count()),
                             QStringLiteral("ms/value"), passes, barePasses, 2));
 
     window.close();

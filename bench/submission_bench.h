@@ -11,10 +11,10 @@ class ResultsTable;
 // the bare round trip of the same request through a plain
 // QNetworkAccessManager, in turns:
 //
-// - Save: SolvaneHomePage::_submitProgramChoice up to MessageHost::messageShown
+// - Save: HomePage::submitProgramChoice up to MessageHost::messageShown
 //   of the success message (the choice stored, the submission recorded, the
 //   request, the message).
-// - Resubmission: _retryPendingProgramSubmissions over a stored queue, up to
+// - Resubmission: resendPendingPrograms over a stored queue, up to
 //   the queue written back, per value.
 class SubmissionBench
 {
@@ -22,10 +22,10 @@ public:
     SubmissionBench(const BenchConfig &config, LocalEndpoint &endpoint);
 
     bool run(ResultsTable &table);
-    QString error() const { return _error; }
+    QString error() const { return m_error; }
 
 private:
-    const BenchConfig &_config;
-    LocalEndpoint &_endpoint;
-    QString _error;
+    const BenchConfig &m_config;
+    LocalEndpoint &m_endpoint;
+    QString m_error;
 };

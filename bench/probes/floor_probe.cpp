@@ -17,7 +17,7 @@ class FirstFrameLabel : public QLabel
 public:
     FirstFrameLabel(const QString &text, std::function<void()> onFirstFrame)
         : QLabel(text)
-        , _onFirstFrame(std::move(onFirstFrame))
+        , m_onFirstFrame(std::move(onFirstFrame))
     {
     }
 
@@ -25,14 +25,14 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QLabel::paintEvent(event);
-        if (!_onFirstFrame)
+        if (!m_onFirstFrame)
             return;
         // Reported once the frame being painted is done, as the page does.
-        QTimer::singleShot(0, this, std::exchange(_onFirstFrame, {}));
+        QTimer::singleShot(0, this, std::exchange(m_onFirstFrame, {}));
     }
 
 private:
-    std::function<void()> _onFirstFrame;
+    std::function<void()> m_onFirstFrame;
 };
 
 } // namespace

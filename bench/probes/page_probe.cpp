@@ -6,7 +6,7 @@
 // Usage: solvane_bench_page_probe [--until-dialog]
 #include "probe_report.h"
 
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "platform/single_instance.h"
 #include "solvane_app.h"
 #include "startup.h"
@@ -41,10 +41,10 @@ int main(int argc, char *argv[])
     }
 
     const bool untilDialog = QCoreApplication::arguments().contains(QStringLiteral("--until-dialog"));
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     qint64 firstFrameNs = 0;
     qint64 dialogFrameNs = 0;
-    QObject::connect(page, &SolvaneHomePage::frameDrawn, page, [&, page] {
+    QObject::connect(page, &HomePage::frameDrawn, page, [&, page] {
         const qint64 now = ProbeReport::monotonicNs();
         if (!firstFrameNs)
             firstFrameNs = now;

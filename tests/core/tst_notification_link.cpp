@@ -119,7 +119,7 @@ void NotificationLinkTest::loadWithoutALink()
 
     QCOMPARE(observed(), std::nullopt);
     QCOMPARE(changes.count(), 0);
-    QVERIFY(NotificationLinkStore::_loaded);
+    QVERIFY(NotificationLinkStore::m_loaded);
     QCOMPARE(log.lines(), QStringList());
 }
 
@@ -133,8 +133,8 @@ void NotificationLinkTest::loadHoldsTheLinkTrimmed()
 
     QCOMPARE(observed(), std::optional<QString>("https://example.org/update?id=7"));
     QCOMPARE(changes.count(), 1);
-    QVERIFY(NotificationLinkStore::_loaded);
-    QVERIFY(PushNotificationService::_initialized);
+    QVERIFY(NotificationLinkStore::m_loaded);
+    QVERIFY(PushNotificationService::m_initialized);
     // Loading only reads.
     QCOMPARE(fileObject(prefs), QJsonObject({{linkKey, "  \thttps://example.org/update?id=7 \n"}}));
 }
@@ -177,8 +177,8 @@ void NotificationLinkTest::failedLoad()
     finishTask(PushNotificationService::initialize());
 
     QCOMPARE(log.lines(), QStringList{expectedLine});
-    QVERIFY(!NotificationLinkStore::_loaded);
-    QVERIFY(PushNotificationService::_initialized);
+    QVERIFY(!NotificationLinkStore::m_loaded);
+    QVERIFY(PushNotificationService::m_initialized);
     QCOMPARE(observed(), std::nullopt);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(prefs.readFile(), content);
@@ -189,12 +189,12 @@ void NotificationLinkTest::failedLoad()
     prefs.simulateRestart();
     finishTask(PushNotificationService::initialize());
     QCOMPARE(observed(), std::nullopt);
-    QVERIFY(!NotificationLinkStore::_loaded);
+    QVERIFY(!NotificationLinkStore::m_loaded);
 
     // ... while a direct load reads the key again.
     finishTask(NotificationLinkStore::load());
     QCOMPARE(observed(), std::optional<QString>("https://example.org/fixed"));
-    QVERIFY(NotificationLinkStore::_loaded);
+    QVERIFY(NotificationLinkStore::m_loaded);
     QCOMPARE(log.lines(), QStringList());
 }
 
@@ -230,7 +230,7 @@ void NotificationLinkTest::textThatIsNotAUriIsNotOpened()
     QFETCH(QString, text);
     LauncherSpy launcher(LauncherSpy::Answer::opened);
 
-    QCOMPARE(finishTask(PushNotificationService::_openUrl(text)), false);
+    QCOMPARE(finishTask(PushNotificationService::openWebLink(text)), false);
     QCOMPARE(launcher.opened(), QStringList());
 
     // The same through the stored link.
@@ -263,7 +263,7 @@ void NotificationLinkTest::openHandsTheTrimmedLinkToTheLauncher()
     QCOMPARE(observed(), std::optional<QString>("https://example.org/updates/2024?lang=de"));
 
     // The direct call trims as well.
-    QCOMPARE(finishTask(PushNotificationService::_openUrl("  https://example.org/other ")), expected);
+    QCOMPARE(finishTask(PushNotificationService::openWebLink("  https://example.org/other ")), expected);
     QCOMPARE(launcher.opened().last(), "https://example.org/other");
 }
 
@@ -347,7 +347,7 @@ void NotificationLinkTest::onlyAbsoluteWebLinksAreOpened()
     LauncherSpy launcher(opened.isEmpty() ? LauncherSpy::Answer::fails : LauncherSpy::Answer::opened);
 
     bool result = !opened.isEmpty();
-    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(PushNotificationService::_openUrl(link)));
+    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(PushNotificationService::openWebLink(link)));
     QCOMPARE(result, !opened.isEmpty());
     QCOMPARE(launcher.opened(), expected);
     if (!opened.isEmpty())

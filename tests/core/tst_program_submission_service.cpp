@@ -181,7 +181,7 @@ private slots:
 private:
     std::unique_ptr<ProgramSubmissionService> makeService(const QUrl &url, ServiceSetup setup = {}) const
     {
-        return std::make_unique<ProgramSubmissionService>(_client, setup.maxAttempts, setup.requestTimeout,
+        return std::make_unique<ProgramSubmissionService>(m_client, setup.maxAttempts, setup.requestTimeout,
                                                           ProgramSubmissionService::Endpoint{url, QString::fromUtf8(token)},
                                                           setup.pauseUnit, setup.abandonedReplyGrace);
     }
@@ -192,21 +192,21 @@ private:
         return QCoro::waitFor(service.submitProgram(program));
     }
 
-    std::shared_ptr<HttpClient> _client;
-    std::unique_ptr<FakeEndpoint> _endpoint;
+    std::shared_ptr<HttpClient> m_client;
+    std::unique_ptr<FakeEndpoint> m_endpoint;
 };
 
 void TestProgramSubmissionService::init()
 {
-    _client = HttpClient::create();
-    _endpoint = std::make_unique<FakeEndpoint>();
-    QVERIFY(_endpoint->start());
+    m_client = HttpClient::create();
+    m_endpoint = std::make_unique<FakeEndpoint>();
+    QVERIFY(m_endpoint->start());
 }
 
 void TestProgramSubmissionService::cleanup()
 {
-    _endpoint.reset();
-    _client.reset();
+    m_endpoint.reset();
+    m_client.reset();
     // The client is released through deleteLater(); free it before the next test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -232,16 +232,16 @@ void TestProgramSubmissionService::sendsTheRequestByteForByte()
 {
     QFETCH(QString, program);
     QFETCH(QByteArray, body);
-    _endpoint->enqueue(status(201));
-    const auto service = makeService(_endpoint->url());
+    m_endpoint->enqueue(status(201));
+    const auto service = makeService(m_endpoint->url());
 
     QCOMPARE(submit(*service, program), ProgramSubmissionResult::success());
 
-    QCOMPARE(_endpoint->requests().size(), 1);
-    const FakeEndpoint::Request &request = _endpoint->requests().first();
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    const FakeEndpoint::Request &request = m_endpoint->requests().first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.path, QByteArray("/app.php"));
-    QCOMPARE(request.header("Host"), "127.0.0.1:" + QByteArray::number(_endpoint->port()));
+    QCOMPARE(request.header("Host"), "127.0.0.1:" + QByteArray::number(m_endpoint->port()));
     QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
     QCOMPARE(request.header("Authorization"), token);
     QCOMPARE(request.header("Content-Length"), QByteArray::number(body.size()));
@@ -251,17 +251,17 @@ void TestProgramSubmissionService::sendsTheRequestByteForByte()
 
 void TestProgramSubmissionService::keepsTheConnectionForLaterSubmissions()
 {
-    _endpoint->enqueue({status(201), status(200)});
-    const auto service = makeService(_endpoint->url());
+    m_endpoint->enqueue({status(201), status(200)});
+    const auto service = makeService(m_endpoint->url());
 
     QCOMPARE(submit(*service, QStringLiteral("Scratch")), ProgramSubmissionResult::success());
     QCOMPARE(submit(*service, QStringLiteral("Python")), ProgramSubmissionResult::success());
 
-    QCOMPARE(_endpoint->requests().size(), 2);
-    for (const FakeEndpoint::Request &request : _endpoint->requests())
+    QCOMPARE(m_endpoint->requests().size(), 2);
+    for (const FakeEndpoint::Request &request : m_endpoint->requests())
         QVERIFY2(request.header("Connection").compare("close", Qt::CaseInsensitive) != 0, request.header("Connection"));
-    QCOMPARE(_endpoint->requests().at(1).connection, _endpoint->requests().at(0).connection);
-    QCOMPARE(_endpoint->connectionCount(), 1);
+    QCOMPARE(m_endpoint->requests().at(1).connection, m_endpoint->requests().at(0).connection);
+    QCOMPARE(m_endpoint->connectionCount(), 1);
 }
 
 void TestProgramSubmissionService::classifiesOutcomes_data()
@@ -297,14 +297,14 @@ void TestProgramSubmissionService::classifiesOutcomes()
     QFETCH(Responses, responses);
     QFETCH(ProgramSubmissionResult, expected);
     QFETCH(int, requestCount);
-    _endpoint->enqueue(responses);
-    const auto service = makeService(_endpoint->url(), {.requestTimeout = 300ms});
+    m_endpoint->enqueue(responses);
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 300ms});
 
     QCOMPARE(submit(*service), expected);
 
-    QCOMPARE(_endpoint->requests().size(), requestCount);
+    QCOMPARE(m_endpoint->requests().size(), requestCount);
     // Every attempt sends the same request.
-    for (const FakeEndpoint::Request &request : _endpoint->requests()) {
+    for (const FakeEndpoint::Request &request : m_endpoint->requests()) {
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/app.php"));
         QCOMPARE(request.header("Authorization"), token);
@@ -327,16 +327,16 @@ void TestProgramSubmissionService::brokenAnswersAreNetworkErrors()
 {
     QFETCH(Responses, responses);
     QFETCH(Response, thenAlways);
-    _endpoint->enqueue(responses);
-    _endpoint->setDefaultResponse(thenAlways);
-    const auto service = makeService(_endpoint->url(), {.requestTimeout = 300ms});
+    m_endpoint->enqueue(responses);
+    m_endpoint->setDefaultResponse(thenAlways);
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 300ms});
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::networkError());
 
     // Each attempt reached the server; the HTTP layer may resend a request
     // whose connection broke, so there may be more requests than attempts.
-    QVERIFY2(_endpoint->requests().size() >= 3, QByteArray::number(_endpoint->requests().size()));
-    for (const FakeEndpoint::Request &request : _endpoint->requests()) {
+    QVERIFY2(m_endpoint->requests().size() >= 3, QByteArray::number(m_endpoint->requests().size()));
+    for (const FakeEndpoint::Request &request : m_endpoint->requests()) {
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/app.php"));
     }
@@ -344,13 +344,13 @@ void TestProgramSubmissionService::brokenAnswersAreNetworkErrors()
 
 void TestProgramSubmissionService::pausesGrowBetweenAttempts()
 {
-    _endpoint->enqueue(repeated(status(204), 3));
-    const auto service = makeService(_endpoint->url(), {.pauseUnit = realPauseUnit});
+    m_endpoint->enqueue(repeated(status(204), 3));
+    const auto service = makeService(m_endpoint->url(), {.pauseUnit = realPauseUnit});
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::serverError(204));
-    const qint64 endMs = _endpoint->elapsedMs();
+    const qint64 endMs = m_endpoint->elapsedMs();
 
-    const QList<FakeEndpoint::Request> &requests = _endpoint->requests();
+    const QList<FakeEndpoint::Request> &requests = m_endpoint->requests();
     QCOMPARE(requests.size(), 3);
     const qint64 firstGap = requests.at(1).arrivalMs - requests.at(0).arrivalMs;
     const qint64 secondGap = requests.at(2).arrivalMs - requests.at(1).arrivalMs;
@@ -364,20 +364,20 @@ void TestProgramSubmissionService::lastAttemptDecidesTheResult()
 {
     // 500, then a time-out, then a refused connection: the server goes away
     // during the second pause.
-    _endpoint->enqueue({status(500), delayed(200, 3s)});
-    connect(_endpoint.get(), &FakeEndpoint::requestReceived, _endpoint.get(), [this](int index) {
+    m_endpoint->enqueue({status(500), delayed(200, 3s)});
+    connect(m_endpoint.get(), &FakeEndpoint::requestReceived, m_endpoint.get(), [this](int index) {
         if (index == 1)
-            QTimer::singleShot(450ms, _endpoint.get(), &FakeEndpoint::shutDown);
+            QTimer::singleShot(450ms, m_endpoint.get(), &FakeEndpoint::shutDown);
     });
-    const auto service = makeService(_endpoint->url(), {.requestTimeout = 200ms, .pauseUnit = realPauseUnit});
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 200ms, .pauseUnit = realPauseUnit});
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::networkError());
-    QCOMPARE(_endpoint->requests().size(), 2);
+    QCOMPARE(m_endpoint->requests().size(), 2);
 }
 
 void TestProgramSubmissionService::refusedConnectionsFailAfterBothPauses()
 {
-    QUrl url = _endpoint->url();
+    QUrl url = m_endpoint->url();
     url.setPort(FakeEndpoint::closedPort());
     const auto service = makeService(url, {.pauseUnit = realPauseUnit});
 
@@ -391,12 +391,12 @@ void TestProgramSubmissionService::refusedConnectionsFailAfterBothPauses()
 
 void TestProgramSubmissionService::followsSeeOtherWithGet()
 {
-    _endpoint->enqueue({redirect(303), status(200)});
-    const auto service = makeService(_endpoint->url());
+    m_endpoint->enqueue({redirect(303), status(200)});
+    const auto service = makeService(m_endpoint->url());
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::success());
 
-    const QList<FakeEndpoint::Request> &requests = _endpoint->requests();
+    const QList<FakeEndpoint::Request> &requests = m_endpoint->requests();
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests.at(0).method, QByteArray("POST"));
     QCOMPARE(requests.at(0).path, QByteArray("/app.php"));
@@ -416,13 +416,13 @@ void TestProgramSubmissionService::answersOtherRedirectsAsServerErrors_data()
 void TestProgramSubmissionService::answersOtherRedirectsAsServerErrors()
 {
     QFETCH(int, code);
-    _endpoint->enqueue(repeated(redirect(code), 3));
-    const auto service = makeService(_endpoint->url());
+    m_endpoint->enqueue(repeated(redirect(code), 3));
+    const auto service = makeService(m_endpoint->url());
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::serverError(code));
 
-    QCOMPARE(_endpoint->requests().size(), 3);
-    for (const FakeEndpoint::Request &request : _endpoint->requests()) {
+    QCOMPARE(m_endpoint->requests().size(), 3);
+    for (const FakeEndpoint::Request &request : m_endpoint->requests()) {
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/app.php"));
     }
@@ -441,14 +441,14 @@ void TestProgramSubmissionService::limitsRedirectsInARow()
 {
     QFETCH(int, redirects);
     QFETCH(ProgramSubmissionResult, expected);
-    _endpoint->enqueue(repeated(redirect(303), redirects));
-    _endpoint->enqueue(status(200));
-    const auto service = makeService(_endpoint->url(), {.maxAttempts = 1});
+    m_endpoint->enqueue(repeated(redirect(303), redirects));
+    m_endpoint->enqueue(status(200));
+    const auto service = makeService(m_endpoint->url(), {.maxAttempts = 1});
 
     QCOMPARE(submit(*service), expected);
 
     // The POST and five GETs; a sixth redirect is not followed.
-    const QList<FakeEndpoint::Request> &requests = _endpoint->requests();
+    const QList<FakeEndpoint::Request> &requests = m_endpoint->requests();
     QCOMPARE(requests.size(), 6);
     QCOMPARE(requests.first().method, QByteArray("POST"));
     for (qsizetype i = 1; i < requests.size(); ++i) {
@@ -462,16 +462,16 @@ void TestProgramSubmissionService::timeLimitSpansRedirects()
     // Each answer alone comes well within the limit; together they do not.
     Response seeOther = redirect(303);
     seeOther.delay = 350ms;
-    _endpoint->enqueue({seeOther, delayed(200, 350ms)});
-    const auto service = makeService(_endpoint->url(), {.maxAttempts = 1, .requestTimeout = 600ms});
+    m_endpoint->enqueue({seeOther, delayed(200, 350ms)});
+    const auto service = makeService(m_endpoint->url(), {.maxAttempts = 1, .requestTimeout = 600ms});
 
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(submit(*service), ProgramSubmissionResult::timeout());
     const qint64 elapsed = clock.elapsed();
 
-    QCOMPARE(_endpoint->requests().size(), 2);
-    QCOMPARE(_endpoint->requests().at(1).path, QByteArray("/second"));
+    QCOMPARE(m_endpoint->requests().size(), 2);
+    QCOMPARE(m_endpoint->requests().at(1).path, QByteArray("/second"));
     // The limit is not cut short either: the clock started before the attempt did.
     QVERIFY2(elapsed >= 600 && elapsed <= 600 + lateToleranceMs, QByteArray::number(elapsed));
 }
@@ -495,7 +495,7 @@ void TestProgramSubmissionService::verifiesTheServerCertificate()
     QVERIFY(secureEndpoint.start());
     secureEndpoint.setDefaultResponse(status(201));
     if (trustTestAuthority)
-        _client->setSslConfiguration(TestCertificates::clientTrustingAuthority());
+        m_client->setSslConfiguration(TestCertificates::clientTrustingAuthority());
     const auto service = makeService(secureEndpoint.url());
 
     QCOMPARE(submit(*service), expected);
@@ -509,78 +509,78 @@ void TestProgramSubmissionService::verifiesTheServerCertificate()
 
 void TestProgramSubmissionService::closedClientSendsNothingButKeepsPauses()
 {
-    _endpoint->setDefaultResponse(status(201));
-    const auto service = makeService(_endpoint->url(), {.pauseUnit = realPauseUnit});
-    _client->close();
+    m_endpoint->setDefaultResponse(status(201));
+    const auto service = makeService(m_endpoint->url(), {.pauseUnit = realPauseUnit});
+    m_client->close();
 
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(submit(*service), ProgramSubmissionResult::networkError());
     const qint64 elapsed = clock.elapsed();
 
-    QCOMPARE(_endpoint->connectionCount(), 0);
-    QVERIFY(_endpoint->requests().isEmpty());
+    QCOMPARE(m_endpoint->connectionCount(), 0);
+    QVERIFY(m_endpoint->requests().isEmpty());
     QVERIFY2(elapsed >= 1200 - earlyToleranceMs && elapsed <= 1200 + lateToleranceMs, QByteArray::number(elapsed));
 }
 
 void TestProgramSubmissionService::closingTheClientEndsTheAttemptInFlight()
 {
     // Without the close the answer would come after 3 s and the limit is 5 s.
-    _endpoint->enqueue(delayed(201, 3s));
-    _endpoint->setDefaultResponse(status(201));
+    m_endpoint->enqueue(delayed(201, 3s));
+    m_endpoint->setDefaultResponse(status(201));
     QElapsedTimer sinceClose;
-    connect(_endpoint.get(), &FakeEndpoint::requestReceived, this, [this, &sinceClose] {
+    connect(m_endpoint.get(), &FakeEndpoint::requestReceived, this, [this, &sinceClose] {
         sinceClose.start();
-        _client->close();
+        m_client->close();
     });
-    const auto service = makeService(_endpoint->url(), {.requestTimeout = 5s, .pauseUnit = 50ms});
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 5s, .pauseUnit = 50ms});
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::networkError());
     const qint64 elapsed = sinceClose.elapsed();
 
     // The attempt in flight ends at once; the two later ones fail without
     // sending, after their pauses of 50 and 100 ms.
-    QCOMPARE(_endpoint->requests().size(), 1);
+    QCOMPARE(m_endpoint->requests().size(), 1);
     QVERIFY2(elapsed >= 150 - earlyToleranceMs && elapsed <= 150 + lateToleranceMs, QByteArray::number(elapsed));
 }
 
 void TestProgramSubmissionService::submissionOutlivesItsService()
 {
-    _endpoint->enqueue({delayed(500, 150ms), delayed(201, 150ms)});
-    const std::weak_ptr<HttpClient> client = _client;
+    m_endpoint->enqueue({delayed(500, 150ms), delayed(201, 150ms)});
+    const std::weak_ptr<HttpClient> client = m_client;
     {
-        auto service = makeService(_endpoint->url());
+        auto service = makeService(m_endpoint->url());
         QCoro::Task<ProgramSubmissionResult> submission = service->submitProgram(QStringLiteral("Scratch"));
         service.reset();
         // The submission alone now keeps the client.
-        _client.reset();
+        m_client.reset();
         QVERIFY(!client.expired());
 
         QCOMPARE(QCoro::waitFor(submission), ProgramSubmissionResult::success());
     }
 
-    QCOMPARE(_endpoint->requests().size(), 2);
-    QCOMPARE(_endpoint->requests().at(1).body, QByteArray(R"({"class":"Scratch"})"));
-    QCOMPARE(_endpoint->requests().at(1).header("Authorization"), token);
+    QCOMPARE(m_endpoint->requests().size(), 2);
+    QCOMPARE(m_endpoint->requests().at(1).body, QByteArray(R"({"class":"Scratch"})"));
+    QCOMPARE(m_endpoint->requests().at(1).header("Authorization"), token);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(client.expired());
 }
 
 void TestProgramSubmissionService::concurrentSubmissionsKeepTheirOwnOutcomes()
 {
-    _endpoint->enqueue(delayed(201, 500ms));
-    const auto service = makeService(_endpoint->url());
+    m_endpoint->enqueue(delayed(201, 500ms));
+    const auto service = makeService(m_endpoint->url());
 
     QCoro::Task<ProgramSubmissionResult> first = service->submitProgram(QStringLiteral("Scratch"));
-    QVERIFY(_endpoint->waitForRequests(1));
-    _endpoint->enqueue(repeated(status(503), 3));
+    QVERIFY(m_endpoint->waitForRequests(1));
+    m_endpoint->enqueue(repeated(status(503), 3));
     QCoro::Task<ProgramSubmissionResult> second = service->submitProgram(QStringLiteral("Python"));
 
     QCOMPARE(QCoro::waitFor(second), ProgramSubmissionResult::serverError(503));
     QVERIFY(!first.isReady());
     QCOMPARE(QCoro::waitFor(first), ProgramSubmissionResult::success());
 
-    const QList<FakeEndpoint::Request> &requests = _endpoint->requests();
+    const QList<FakeEndpoint::Request> &requests = m_endpoint->requests();
     QCOMPARE(requests.size(), 4);
     QCOMPARE(requests.at(0).body, QByteArray(R"({"class":"Scratch"})"));
     for (qsizetype i = 1; i < requests.size(); ++i)
@@ -623,9 +623,9 @@ void TestProgramSubmissionService::answerBodiesAreNotKeptInMemory()
     QFETCH(ServiceSetup, setup);
     QFETCH(ProgramSubmissionResult, expected);
     QFETCH(qint64, minimumStreamed);
-    _endpoint->enqueue(responses);
-    _endpoint->setDefaultResponse(thenAlways);
-    const auto service = makeService(_endpoint->url(), setup);
+    m_endpoint->enqueue(responses);
+    m_endpoint->setDefaultResponse(thenAlways);
+    const auto service = makeService(m_endpoint->url(), setup);
 
     // Without a reset only a rise above the earlier peak can be seen.
     const qint64 baselineKb = resetPeakMemory() ? processStatusKb("VmRSS") : processStatusKb("VmHWM");
@@ -641,11 +641,11 @@ void TestProgramSubmissionService::answerBodiesAreNotKeptInMemory()
     QVERIFY2(riseKb < allowedRiseKb, QByteArray::number(riseKb) + " kB when the submission ended");
 
     // Abandoned replies may read on until their grace has passed, no longer.
-    QTRY_COMPARE_WITH_TIMEOUT(_endpoint->activeStreamCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_endpoint->activeStreamCount(), 0, 5000);
     riseKb = processStatusKb("VmHWM") - baselineKb;
     QVERIFY2(riseKb < allowedRiseKb, QByteArray::number(riseKb) + " kB once every answer had ended");
     // Enough went through that keeping it would have shown.
-    QVERIFY2(_endpoint->streamedBytes() >= minimumStreamed, QByteArray::number(_endpoint->streamedBytes()));
+    QVERIFY2(m_endpoint->streamedBytes() >= minimumStreamed, QByteArray::number(m_endpoint->streamedBytes()));
 #endif
 }
 
@@ -678,15 +678,15 @@ void TestProgramSubmissionService::abandonedAttemptsEndInBoundedTime()
     QFETCH(ProgramSubmissionResult, expected);
     QFETCH(qint64, earliestCloseMs);
     QFETCH(bool, byNextAttempt);
-    _endpoint->enqueue(responses);
-    const auto service = makeService(_endpoint->url(), setup);
+    m_endpoint->enqueue(responses);
+    const auto service = makeService(m_endpoint->url(), setup);
 
-    const qint64 startMs = _endpoint->elapsedMs();
+    const qint64 startMs = m_endpoint->elapsedMs();
     QCOMPARE(submit(*service), expected);
 
-    const QList<FakeEndpoint::Request> &requests = _endpoint->requests();
+    const QList<FakeEndpoint::Request> &requests = m_endpoint->requests();
     const FakeEndpoint::Request &heldRequest = byNextAttempt ? requests.first() : requests.last();
-    const auto heldConnection = [this, &heldRequest] { return _endpoint->connectionRecords().at(heldRequest.connection); };
+    const auto heldConnection = [this, &heldRequest] { return m_endpoint->connectionRecords().at(heldRequest.connection); };
     QTRY_VERIFY_WITH_TIMEOUT(!heldConnection().isOpen(), 5000);
     // Abandoned, not aborted: the connection stayed open past the attempt's limit.
     const qint64 closedAfterMs = heldConnection().closedMs - startMs;
@@ -707,20 +707,20 @@ void TestProgramSubmissionService::heldRequestsDoNotStarveLaterSubmissions()
 {
     // As the resubmission pass sends queued values, one after another, to a
     // server that takes every request and never answers.
-    _endpoint->setDefaultResponse(held());
+    m_endpoint->setDefaultResponse(held());
     const QStringList programs{QStringLiteral("Scratch"), QStringLiteral("Python"), QStringLiteral("Robotics"),
                                QStringLiteral("Web")};
-    const auto service = makeService(_endpoint->url(), {.requestTimeout = 250ms, .abandonedReplyGrace = 400ms});
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 250ms, .abandonedReplyGrace = 400ms});
 
     for (const QString &program : programs)
         QCOMPARE(submit(*service, program), ProgramSubmissionResult::timeout());
 
     // Every attempt of every value reached the server.
-    QCOMPARE(_endpoint->requests().size(), 3 * programs.size());
-    for (qsizetype i = 0; i < _endpoint->requests().size(); ++i)
-        QCOMPARE(_endpoint->requests().at(i).body, ProgramSubmissionService::requestBody(programs.at(i / 3)));
+    QCOMPARE(m_endpoint->requests().size(), 3 * programs.size());
+    for (qsizetype i = 0; i < m_endpoint->requests().size(); ++i)
+        QCOMPARE(m_endpoint->requests().at(i).body, ProgramSubmissionService::requestBody(programs.at(i / 3)));
     // And nothing is left open once the last grace has passed.
-    QTRY_COMPARE_WITH_TIMEOUT(_endpoint->openConnectionCount(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_endpoint->openConnectionCount(), 0, 2000);
 }
 
 QTEST_GUILESS_MAIN(TestProgramSubmissionService)

@@ -7,24 +7,24 @@ DebugLogCapture *activeCapture = nullptr;
 } // namespace
 
 DebugLogCapture::DebugLogCapture()
-    : _outer(activeCapture)
+    : m_outer(activeCapture)
 {
     activeCapture = this;
-    _previous = qInstallMessageHandler(&DebugLogCapture::handle);
+    m_previous = qInstallMessageHandler(&DebugLogCapture::handle);
 }
 
 DebugLogCapture::~DebugLogCapture()
 {
-    qInstallMessageHandler(_previous);
-    activeCapture = _outer;
+    qInstallMessageHandler(m_previous);
+    activeCapture = m_outer;
 }
 
 void DebugLogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg && activeCapture) {
-        activeCapture->_lines.append(message);
+        activeCapture->m_lines.append(message);
         return;
     }
-    if (activeCapture && activeCapture->_previous)
-        activeCapture->_previous(type, context, message);
+    if (activeCapture && activeCapture->m_previous)
+        activeCapture->m_previous(type, context, message);
 }

@@ -15,13 +15,13 @@ public:
     DebugLogCapture(const DebugLogCapture &) = delete;
     DebugLogCapture &operator=(const DebugLogCapture &) = delete;
 
-    const QStringList &lines() const { return _lines; }
-    void clear() { _lines.clear(); }
+    const QStringList &lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
-    QtMessageHandler _previous = nullptr;
-    DebugLogCapture *_outer = nullptr;
-    QStringList _lines;
+    QtMessageHandler m_previous = nullptr;
+    DebugLogCapture *m_outer = nullptr;
+    QStringList m_lines;
 };

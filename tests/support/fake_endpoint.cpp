@@ -76,9 +76,9 @@ const QByteArray &streamFiller()
 
 FakeEndpoint::FakeEndpoint(Transport transport, QObject *parent)
     : QObject(parent)
-    , _transport(transport)
+    , m_transport(transport)
 {
-    _defaultResponse.status = 404;
+    m_defaultResponse.status = 404;
 }
 
 FakeEndpoint::~FakeEndpoint()
@@ -86,32 +86,32 @@ FakeEndpoint::~FakeEndpoint()
     // Sockets go with the server; close them first so that none of them
     // reaches back into this half-destroyed object.
     shutDown();
-    _server.reset();
+    m_server.reset();
 }
 
 bool FakeEndpoint::start()
 {
-    if (_transport == Transport::tls) {
+    if (m_transport == Transport::tls) {
         auto server = std::make_unique<QSslServer>();
         server->setSslConfiguration(TestCertificates::serverConfiguration());
-        _server = std::move(server);
+        m_server = std::move(server);
     } else {
-        _server = std::make_unique<QTcpServer>();
+        m_server = std::make_unique<QTcpServer>();
     }
     // For TLS this comes once the handshake has succeeded.
-    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeEndpoint::acceptPending);
-    if (!_server->listen(QHostAddress::LocalHost, 0))
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeEndpoint::acceptPending);
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
         return false;
-    _port = _server->serverPort();
-    _clock.start();
+    m_port = m_server->serverPort();
+    m_clock.start();
     return true;
 }
 
 void FakeEndpoint::shutDown()
 {
-    if (_server)
-        _server->close();
-    const auto connections = std::exchange(_connections, {});
+    if (m_server)
+        m_server->close();
+    const auto connections = std::exchange(m_connections, {});
     for (const std::shared_ptr<Connection> &connection : connections) {
         markClosed(connection);
         if (connection->socket) {
@@ -124,27 +124,27 @@ void FakeEndpoint::shutDown()
 QUrl FakeEndpoint::url(const QString &path) const
 {
     QUrl url;
-    url.setScheme(_transport == Transport::tls ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setScheme(m_transport == Transport::tls ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(_port);
+    url.setPort(m_port);
     url.setPath(path);
     return url;
 }
 
 bool FakeEndpoint::waitForRequests(int count, std::chrono::milliseconds limit)
 {
-    return QTest::qWaitFor([&] { return _requests.size() >= count; }, int(limit.count()));
+    return QTest::qWaitFor([&] { return m_requests.size() >= count; }, int(limit.count()));
 }
 
 int FakeEndpoint::openConnectionCount() const
 {
-    return int(std::count_if(_connectionRecords.cbegin(), _connectionRecords.cend(),
+    return int(std::count_if(m_connectionRecords.cbegin(), m_connectionRecords.cend(),
                              [](const ConnectionRecord &record) { return record.isOpen(); }));
 }
 
 int FakeEndpoint::activeStreamCount() const
 {
-    return int(std::count_if(_connections.cbegin(), _connections.cend(), [](const std::shared_ptr<Connection> &connection) {
+    return int(std::count_if(m_connections.cbegin(), m_connections.cend(), [](const std::shared_ptr<Connection> &connection) {
         return !connection->closed && connection->streamLeft > 0;
     }));
 }
@@ -161,13 +161,13 @@ quint16 FakeEndpoint::closedPort()
 
 void FakeEndpoint::acceptPending()
 {
-    while (_server->hasPendingConnections()) {
-        QTcpSocket *socket = _server->nextPendingConnection();
+    while (m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
-        connection->index = _connectionCount++;
-        _connections.append(connection);
-        _connectionRecords.append(ConnectionRecord{_clock.elapsed()});
+        connection->index = m_connectionCount++;
+        m_connections.append(connection);
+        m_connectionRecords.append(ConnectionRecord{m_clock.elapsed()});
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { readRequests(connection); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, connection] { stream(connection); });
         connect(socket, &QTcpSocket::disconnected, this, [this, connection] { markClosed(connection); });
@@ -207,11 +207,11 @@ void FakeEndpoint::readRequests(const std::shared_ptr<Connection> &connection)
             break;
         request.body = buffer.mid(headEnd + 4, bodyLength);
         buffer.remove(0, total);
-        request.arrivalMs = _clock.elapsed();
+        request.arrivalMs = m_clock.elapsed();
         request.connection = connection->index;
-        _requests.append(request);
+        m_requests.append(request);
         connection->owed.append(nextResponse());
-        emit requestReceived(int(_requests.size()) - 1);
+        emit requestReceived(int(m_requests.size()) - 1);
         // A receiver may have shut the server down.
         if (connection->closed)
             return;
@@ -221,7 +221,7 @@ void FakeEndpoint::readRequests(const std::shared_ptr<Connection> &connection)
 
 FakeEndpoint::Response FakeEndpoint::nextResponse()
 {
-    return _script.isEmpty() ? _defaultResponse : _script.takeFirst();
+    return m_script.isEmpty() ? m_defaultResponse : m_script.takeFirst();
 }
 
 void FakeEndpoint::answerNext(const std::shared_ptr<Connection> &connection)
@@ -304,7 +304,7 @@ void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
         socket->write(streamFiller().constData(), size);
         connection->streamLeft -= size;
         connection->streamSent += size;
-        _streamedBytes += size;
+        m_streamedBytes += size;
     }
     if (connection->streamLeft <= 0) {
         connection->answering = false;
@@ -320,7 +320,7 @@ void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
 void FakeEndpoint::markClosed(const std::shared_ptr<Connection> &connection)
 {
     connection->closed = true;
-    ConnectionRecord &record = _connectionRecords[connection->index];
+    ConnectionRecord &record = m_connectionRecords[connection->index];
     if (record.isOpen())
-        record.closedMs = _clock.elapsed();
+        record.closedMs = m_clock.elapsed();
 }

@@ -75,24 +75,24 @@ public:
     // are refused.
     void shutDown();
 
-    quint16 port() const { return _port; }
+    quint16 port() const { return m_port; }
     QUrl url(const QString &path = QStringLiteral("/app.php")) const;
 
-    void enqueue(const Response &response) { _script.append(response); }
-    void enqueue(const QList<Response> &responses) { _script.append(responses); }
+    void enqueue(const Response &response) { m_script.append(response); }
+    void enqueue(const QList<Response> &responses) { m_script.append(responses); }
     // Answers requests that find the queue empty.
-    void setDefaultResponse(const Response &response) { _defaultResponse = response; }
+    void setDefaultResponse(const Response &response) { m_defaultResponse = response; }
 
-    const QList<Request> &requests() const { return _requests; }
-    int connectionCount() const { return _connectionCount; }
+    const QList<Request> &requests() const { return m_requests; }
+    int connectionCount() const { return m_connectionCount; }
     // Indexed like Request::connection.
-    const QList<ConnectionRecord> &connectionRecords() const { return _connectionRecords; }
+    const QList<ConnectionRecord> &connectionRecords() const { return m_connectionRecords; }
     int openConnectionCount() const;
     // Body bytes written so far by streamed responses, all connections together.
-    qint64 streamedBytes() const { return _streamedBytes; }
+    qint64 streamedBytes() const { return m_streamedBytes; }
     // Streamed responses still being written, on connections still open.
     int activeStreamCount() const;
-    qint64 elapsedMs() const { return _clock.elapsed(); }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
 
     // Runs the event loop until at least count requests have arrived.
     [[nodiscard]] bool waitForRequests(int count, std::chrono::milliseconds limit = std::chrono::seconds(5));
@@ -115,15 +115,15 @@ private:
     void markClosed(const std::shared_ptr<Connection> &connection);
     Response nextResponse();
 
-    Transport _transport;
-    std::unique_ptr<QTcpServer> _server;
-    quint16 _port = 0;
-    QElapsedTimer _clock;
-    QList<Response> _script;
-    Response _defaultResponse;
-    QList<Request> _requests;
-    QList<std::shared_ptr<Connection>> _connections;
-    int _connectionCount = 0;
-    QList<ConnectionRecord> _connectionRecords;
-    qint64 _streamedBytes = 0;
+    Transport m_transport;
+    std::unique_ptr<QTcpServer> m_server;
+    quint16 m_port = 0;
+    QElapsedTimer m_clock;
+    QList<Response> m_script;
+    Response m_defaultResponse;
+    QList<Request> m_requests;
+    QList<std::shared_ptr<Connection>> m_connections;
+    int m_connectionCount = 0;
+    QList<ConnectionRecord> m_connectionRecords;
+    qint64 m_streamedBytes = 0;
 };

@@ -8,14 +8,14 @@
 #include <stdexcept>
 
 LauncherSpy::LauncherSpy(Answer answer)
-    : _answer(answer)
+    : m_answer(answer)
 {
     UrlLauncher::setOpener([this](const QUrl &url) -> QCoro::Task<bool> {
-        _links.append(url.toString());
-        _urls.append(url);
-        const Answer scripted = _answer;
-        if (_delayMs > 0)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(_delayMs));
+        m_links.append(url.toString());
+        m_urls.append(url);
+        const Answer scripted = m_answer;
+        if (m_delayMs > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(m_delayMs));
         if (scripted == Answer::fails)
             throw std::runtime_error("launcher failed");
         co_return scripted == Answer::opened;

@@ -15,17 +15,17 @@ public:
     LauncherSpy(const LauncherSpy &) = delete;
     LauncherSpy &operator=(const LauncherSpy &) = delete;
 
-    void setAnswer(Answer answer) { _answer = answer; }
+    void setAnswer(Answer answer) { m_answer = answer; }
     // How long the launcher takes to answer.
-    void setDelay(int milliseconds) { _delayMs = milliseconds; }
+    void setDelay(int milliseconds) { m_delayMs = milliseconds; }
     // Each link as QUrl::toString() gives it.
-    const QStringList &opened() const { return _links; }
+    const QStringList &opened() const { return m_links; }
     // The same links as handed over, for their encoded form.
-    const QList<QUrl> &openedUrls() const { return _urls; }
+    const QList<QUrl> &openedUrls() const { return m_urls; }
 
 private:
-    Answer _answer;
-    int _delayMs = 0;
-    QStringList _links;
-    QList<QUrl> _urls;
+    Answer m_answer;
+    int m_delayMs = 0;
+    QStringList m_links;
+    QList<QUrl> m_urls;
 };

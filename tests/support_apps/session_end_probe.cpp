@@ -2,7 +2,7 @@
 // for the test that ends a Windows session under it: it opens the window
 // against a given endpoint, saves a program choice, and waits.
 // Usage: session_end_probe <organization> <application name> <endpoint url> <program>
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "solvane_app.h"
 
 #include <QApplication>
@@ -25,6 +25,6 @@ int main(int argc, char *argv[])
     options.endpoint = {QUrl(arguments.at(3)), QStringLiteral("test-token")};
     SolvaneApp window(options);
     window.show();
-    QTimer::singleShot(0, &window, [&window, program = arguments.at(4)] { window.homePage()->_submitProgramChoice(program); });
+    QTimer::singleShot(0, &window, [&window, program = arguments.at(4)] { window.homePage()->submitProgramChoice(program); });
     return QApplication::exec();
 }

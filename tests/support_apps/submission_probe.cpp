@@ -1,7 +1,7 @@
 // A stand-in for the application in tests that need a second process: it
 // opens the page against a given endpoint, saves a program choice, and waits.
 // Usage: submission_probe <application name> <endpoint url> <program>
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
 
     HomePageOptions options;
     options.endpoint = {QUrl(arguments.at(2)), QStringLiteral("test-token")};
-    SolvaneHomePage page(options);
-    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page._submitProgramChoice(program); });
+    HomePage page(options);
+    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.submitProgramChoice(program); });
     return QApplication::exec();
 }

@@ -1,4 +1,4 @@
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "launcher_spy.h"
 #include "solvane_app.h"
 #include "offline_page.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-LanguageChip *chip(const SolvaneHomePage &page, const char *code)
+LanguageChip *chip(const HomePage &page, const char *code)
 {
     return page.findChild<LanguageChip *>(QStringLiteral("langChip_") + QLatin1String(code));
 }
@@ -29,10 +29,10 @@ class HomePageTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        _preferences = std::make_unique<TempPreferences>();
-        _preferences->writeFile(registeredUserPreferences);
+        m_preferences = std::make_unique<TempPreferences>();
+        m_preferences->writeFile(registeredUserPreferences);
     }
-    void cleanup() { _preferences.reset(); }
+    void cleanup() { m_preferences.reset(); }
 
     void trPicksByTheCascade_data();
     void trPicksByTheCascade();
@@ -52,7 +52,7 @@ private Q_SLOTS:
     void secondStartBringsTheWindowToTheFront();
 
 private:
-    std::unique_ptr<TempPreferences> _preferences;
+    std::unique_ptr<TempPreferences> m_preferences;
 };
 
 void HomePageTest::trPicksByTheCascade_data()
@@ -69,7 +69,7 @@ void HomePageTest::trPicksByTheCascade()
 {
     QFETCH(Language, language);
     QFETCH(QString, expected);
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     page.setLanguage(language);
     QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")), expected);
     QCOMPARE(languageText(language), QStringLiteral("Language.") + QLatin1String(QTest::currentDataTag()));
@@ -78,10 +78,10 @@ void HomePageTest::trPicksByTheCascade()
 void HomePageTest::everyPageStartsInEnglish()
 {
     {
-        SolvaneHomePage first(offlinePageOptions());
+        HomePage first(offlinePageOptions());
         first.setLanguage(Language::fr);
     }
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     QCOMPARE(page.language(), Language::en);
     QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF000000));
     for (const char *code : {"es", "pt", "fr"})
@@ -90,7 +90,7 @@ void HomePageTest::everyPageStartsInEnglish()
 
 void HomePageTest::selectorsAreNamedButtons()
 {
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     const QList<std::pair<const char *, QString>> expected{{"en", QStringLiteral("English language selector")},
                                                            {"es", QStringLiteral("Español language selector")},
                                                            {"pt", QStringLiteral("Português language selector")},
@@ -108,8 +108,8 @@ void HomePageTest::selectorsAreNamedButtons()
 
 void HomePageTest::tappingALanguageRecoloursTheSelectors()
 {
-    SolvaneHomePage page(offlinePageOptions());
-    QSignalSpy switched(&page, &SolvaneHomePage::languageChanged);
+    HomePage page(offlinePageOptions());
+    QSignalSpy switched(&page, &HomePage::languageChanged);
     QTest::mouseClick(chip(page, "fr"), Qt::LeftButton);
     QCOMPARE(page.language(), Language::fr);
     QCOMPARE(switched.count(), 1);
@@ -119,7 +119,7 @@ void HomePageTest::tappingALanguageRecoloursTheSelectors()
 
 void HomePageTest::tappingTheCurrentLanguageChangesNothing()
 {
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -132,7 +132,7 @@ void HomePageTest::tappingTheCurrentLanguageChangesNothing()
 
 void HomePageTest::selectorsWorkFromTheKeyboard()
 {
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     chip(page, "en")->setFocus(Qt::TabFocusReason);
@@ -164,9 +164,9 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
     QFETCH(QString, prefix);
     LauncherSpy launcher(answer);
     launcher.setDelay(50);
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     const QString link = QStringLiteral("https://example.org/a path?q=1");
-    auto launch = page._launchUrl(link);
+    auto launch = page.openLink(link);
     // The language that counts is the one current when the answer arrives.
     page.setLanguage(language);
     QCoro::waitFor(launch);
@@ -178,9 +178,9 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
 void HomePageTest::launchSuccessShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::opened);
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     QSignalSpy shown(page.messageHost(), &MessageHost::messageShown);
-    QCoro::waitFor(page._launchUrl(QStringLiteral("https://example.org/")));
+    QCoro::waitFor(page.openLink(QStringLiteral("https://example.org/")));
     QCOMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/")});
     QCOMPARE(shown.count(), 0);
 }
@@ -189,9 +189,9 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::refused);
     launcher.setDelay(50);
-    auto page = std::make_unique<SolvaneHomePage>(offlinePageOptions());
+    auto page = std::make_unique<HomePage>(offlinePageOptions());
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
-    auto launch = page->_launchUrl(QStringLiteral("https://example.org/"));
+    auto launch = page->openLink(QStringLiteral("https://example.org/"));
     page.reset();
     QCoro::waitFor(launch); // must neither crash nor touch the destroyed page
     QCOMPARE(launcher.opened().size(), 1);
@@ -200,14 +200,14 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
 void HomePageTest::messagesWaitTheirTurnAndKeepTheirLanguage()
 {
     LauncherSpy launcher(LauncherSpy::Answer::refused);
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
     MessageHost *host = page.messageHost();
     host->setDisplayDuration(150);
-    QCoro::waitFor(page._launchUrl(QStringLiteral("a")));
+    QCoro::waitFor(page.openLink(QStringLiteral("a")));
     page.setLanguage(Language::fr);
-    QCoro::waitFor(page._launchUrl(QStringLiteral("b")));
+    QCoro::waitFor(page.openLink(QStringLiteral("b")));
     // The first keeps its English text after the switch; the second waits.
     QCOMPARE(host->currentText(), QStringLiteral("Could not open link: a"));
     QCOMPARE(host->queuedCount(), 1);

@@ -1,10 +1,10 @@
 // Text sizes are in the page's own pixels on every platform: what a widget's
 // font measures (QFontInfo) at the screen's logical DPI, 96 as on Windows and
 // 72 as on macOS, and with a system font made larger than usual.
-#include "home/hover_button.h"
+#include "home/call_to_action_button.h"
 #include "home/page_fonts.h"
 #include "home/program_dialog.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "offline_page.h"
 #include "solvane_app.h"
 #include "temp_preferences.h"
@@ -59,27 +59,27 @@ private:
     SolvaneApp &windowAtScale(qreal scale);
     QWidget *widgetNamed(const QString &name);
 
-    QFont _systemFont;
-    std::unique_ptr<TempPreferences> _preferences;
-    std::unique_ptr<SolvaneApp> _window;
-    qreal _windowScale = 0;
+    QFont m_systemFont;
+    std::unique_ptr<TempPreferences> m_preferences;
+    std::unique_ptr<SolvaneApp> m_window;
+    qreal m_windowScale = 0;
 };
 
 void PageFontsTest::initTestCase()
 {
-    _systemFont = QApplication::font();
+    m_systemFont = QApplication::font();
 }
 
 void PageFontsTest::cleanupTestCase()
 {
-    _window.reset();
-    _preferences.reset();
-    QApplication::setFont(_systemFont);
+    m_window.reset();
+    m_preferences.reset();
+    QApplication::setFont(m_systemFont);
 }
 
 void PageFontsTest::cleanup()
 {
-    QApplication::setFont(_systemFont);
+    QApplication::setFont(m_systemFont);
 }
 
 void PageFontsTest::pointSizeComesFromTheLogicalDpi_data()
@@ -121,7 +121,7 @@ void PageFontsTest::textScaleFollowsALargerSystemFont()
 {
     QFETCH(qreal, systemPoints);
     QFETCH(qreal, scale);
-    QFont system = _systemFont;
+    QFont system = m_systemFont;
     system.setPointSizeF(systemPoints);
     QApplication::setFont(system);
     QCOMPARE(PageFonts::textScale(), scale);
@@ -135,28 +135,28 @@ void PageFontsTest::screenHasTheExpectedDpi()
 
 SolvaneApp &PageFontsTest::windowAtScale(qreal scale)
 {
-    if (_window && _windowScale == scale)
-        return *_window;
-    _window.reset();
-    _preferences = std::make_unique<TempPreferences>();
-    QFont system = _systemFont;
+    if (m_window && m_windowScale == scale)
+        return *m_window;
+    m_window.reset();
+    m_preferences = std::make_unique<TempPreferences>();
+    QFont system = m_systemFont;
     system.setPointSizeF(PageFonts::usualPointSize() * scale);
     QApplication::setFont(system);
     // No stored program: the page opens its program dialog.
-    _window = std::make_unique<SolvaneApp>(offlinePageOptions());
-    _window->show();
-    SolvaneHomePage *page = _window->homePage();
+    m_window = std::make_unique<SolvaneApp>(offlinePageOptions());
+    m_window->show();
+    HomePage *page = m_window->homePage();
     if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
         qWarning("the program dialog did not open");
-    _windowScale = scale;
-    return *_window;
+    m_windowScale = scale;
+    return *m_window;
 }
 
 QWidget *PageFontsTest::widgetNamed(const QString &name)
 {
     if (name == QLatin1String("hoverButton"))
-        return _window->findChild<HoverButton *>();
-    return _window->findChild<QWidget *>(name);
+        return m_window->findChild<CallToActionButton *>();
+    return m_window->findChild<QWidget *>(name);
 }
 
 void PageFontsTest::widgetPixelSizes_data()

@@ -1,12 +1,12 @@
-#include "home/hover_button.h"
+#include "home/call_to_action_button.h"
 #include "home/sections/call_to_action_section.h"
 #include "home/sections/hero_section.h"
 #include "home/sections/pitch_section.h"
 #include "home/sections/privacy_section.h"
 #include "home/sections/resource_cards_section.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "home/update_card.h"
-#include "home/white_box.h"
+#include "home/content_card.h"
 #include "launcher_spy.h"
 #include "services/push_notification_service.h"
 #include "settings/site_links.h"
@@ -87,7 +87,7 @@ QString https(const QString &host, const char *path)
     return QStringLiteral("https://") + host + QLatin1String(path);
 }
 
-QWidget *actionNamed(const SolvaneHomePage &page, const QString &objectName)
+QWidget *actionNamed(const HomePage &page, const QString &objectName)
 {
     return page.findChild<QWidget *>(objectName);
 }
@@ -104,13 +104,13 @@ private Q_SLOTS:
     void init()
     {
         PushNotificationService::resetForTesting();
-        _preferences = std::make_unique<TempPreferences>();
-        _preferences->writeFile(registeredUserPreferences);
+        m_preferences = std::make_unique<TempPreferences>();
+        m_preferences->writeFile(registeredUserPreferences);
     }
     void cleanup()
     {
         PushNotificationService::resetForTesting();
-        _preferences.reset();
+        m_preferences.reset();
     }
 
     void layoutsFollowTheWidthInsideTheMargins_data();
@@ -131,7 +131,7 @@ private Q_SLOTS:
     void actionsAreNamedInTheCurrentLanguage();
 
 private:
-    std::unique_ptr<TempPreferences> _preferences;
+    std::unique_ptr<TempPreferences> m_preferences;
 };
 
 void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins_data()
@@ -161,7 +161,7 @@ void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
 
     auto window = shownWindow(400);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     // Each width is reached once from a narrow and once from a wide window:
     // the layouts switch when the window is resized across their thresholds.
     for (const int startWidth : {400, 1200}) {
@@ -201,7 +201,7 @@ void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
         }
 
         const ResourceCardsSection *resources = page->resourceCardsSection();
-        const QList<WhiteBox *> &cards = resources->cards();
+        const QList<ContentCard *> &cards = resources->cards();
         QVERIFY2(resources->isGrid() == gridRow, qPrintable(QStringLiteral("grid") + from));
         if (gridRow) {
             QCOMPARE(cards[1]->y(), cards[0]->y());
@@ -277,7 +277,7 @@ void PageSectionsTest::makeCodeFollowsTheLanguageAtTheTap()
     LauncherSpy launcher;
     auto window = shownWindow(1000);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     QWidget *card = actionNamed(*page, QStringLiteral("resourceCard4"));
     QStringList expected;
     const std::array<std::pair<Language, const char *>, 5> taps{{{Language::en, "/en-us/makecode"},
@@ -298,7 +298,7 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
     LauncherSpy launcher;
     auto window = shownWindow(1000);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     PrivacySection *line = page->privacySection();
     auto *section = page->findChild<PageBlock *>(QStringLiteral("privacySection"));
     QVERIFY(line && section);
@@ -321,15 +321,15 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
 
 void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
 {
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     const auto card = [](const QString &path) {
-        auto box = std::make_unique<WhiteBox>(path, WhiteBox::Style{});
+        auto box = std::make_unique<ContentCard>(path, ContentCard::Style{});
         box->setTitle(QStringLiteral("T"));
         box->setDescription(QStringLiteral("d"));
         return box;
     };
-    std::unique_ptr<WhiteBox> missing = card(QStringLiteral(":/assets/images/no-such-picture.png"));
-    std::unique_ptr<WhiteBox> present = card(QStringLiteral(":/assets/images/time4-300x295.png"));
+    std::unique_ptr<ContentCard> missing = card(QStringLiteral(":/assets/images/no-such-picture.png"));
+    std::unique_ptr<ContentCard> present = card(QStringLiteral(":/assets/images/time4-300x295.png"));
     QVERIFY(!missing->image());
     BrokenImageIcon *icon = missing->fallbackIcon();
     QVERIFY(icon);
@@ -368,7 +368,7 @@ void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
     // the grid's widths are tried until one does.
     auto window = shownWindow(1280);
     QVERIFY(window);
-    const QList<WhiteBox *> &cards = window->homePage()->resourceCardsSection()->cards();
+    const QList<ContentCard *> &cards = window->homePage()->resourceCardsSection()->cards();
     bool unequalRowSeen = false;
     for (int width = 1280; width >= 740 && !unequalRowSeen; width -= 20) {
         resizeWindow(*window, width);
@@ -413,11 +413,11 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
     QFETCH(bool, reachesTheEnd);
     auto window = shownWindow(windowSize.width(), windowSize.height());
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     ScrollController *scroll = page->scrollController();
     QWidget *viewport = page->scrollArea()->viewport();
     QWidget *firstResource = page->resourceCardsSection()->cards().first();
-    QCOMPARE(page->time8Key().widget.data(), firstResource);
+    QCOMPARE(page->firstResourceCard().widget.data(), firstResource);
     QCOMPARE(scroll->offset(), 0);
     const int cardTop = firstResource->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y();
     QCOMPARE(cardTop > scroll->maxOffset(), reachesTheEnd);
@@ -433,7 +433,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
         // Already there: another tap leaves the page where it is.
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         const int offset = scroll->offset();
-        page->_scrollToTime8Box();
+        page->scrollToFirstResourceCard();
         QTRY_VERIFY_WITH_TIMEOUT(!scroll->isAnimating(), 2000);
         QCOMPARE(scroll->offset(), offset);
     }
@@ -441,7 +441,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
 
 void PageSectionsTest::languageSwitchReplacesTextsInPlace()
 {
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     const QList<QPointer<QWidget>> before{page.heroSection(),
                                           page.heroSection()->intro(),
                                           page.pitchSection()->learnerCard(),
@@ -461,7 +461,7 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
     QCOMPARE(page.pitchSection()->learnerCard()->title(), QStringLiteral("Passionné par la programmation ?"));
     QVERIFY(page.pitchSection()->shareText()->plainText().contains(QStringLiteral("Remplissez le formulaire et rejoignez")));
     QCOMPARE(page.resourcesHeader()->plainText(), QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :"));
-    const QList<WhiteBox *> &cards = page.resourceCardsSection()->cards();
+    const QList<ContentCard *> &cards = page.resourceCardsSection()->cards();
     QCOMPARE(cards[0]->title(), firstName);
     QCOMPARE(cards[1]->title(), QStringLiteral("Hour of Code"));
     QCOMPARE(cards[2]->title(), QStringLiteral("Free Code Camp"));
@@ -486,7 +486,7 @@ void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
     PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
     auto window = shownWindow(1000);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     const QStringList expected{QStringLiteral("langChip_en"),
                                QStringLiteral("langChip_es"),
                                QStringLiteral("langChip_pt"),
@@ -520,7 +520,7 @@ void PageSectionsTest::enterAndSpaceRunAFocusedCard()
     LauncherSpy launcher;
     auto window = shownWindow(1000);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     QWidget *card = actionNamed(*page, QStringLiteral("resourceCard2"));
     card->setFocus(Qt::TabFocusReason);
     QTest::keyClick(card, Qt::Key_Return);
@@ -539,7 +539,7 @@ void PageSectionsTest::keyboardFocusIsVisible()
 {
     auto window = shownWindow(1000);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     for (const char *name : {"learnerCard", "resourceCard3", "donateButton", "contactButton", "privacyLink"}) {
         QWidget *action = actionNamed(*page, QLatin1String(name));
         QVERIFY(action);
@@ -581,7 +581,7 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
     QFETCH(QStringList, buttonNames);
     QFETCH(QString, privacyName);
     PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
-    SolvaneHomePage page(offlinePageOptions());
+    HomePage page(offlinePageOptions());
     page.setLanguage(language);
 
     const QStringList cards{"learnerCard", "shareCard", "resourceCard1", "resourceCard2", "resourceCard3", "resourceCard4"};

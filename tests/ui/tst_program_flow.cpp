@@ -1,7 +1,7 @@
 #include "fake_endpoint.h"
-#include "home/hover_button.h"
+#include "home/call_to_action_button.h"
 #include "home/program_dialog.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "services/program_preferences_service.h"
 #include "solvane_app.h"
 #include "store/preference_store.h"
@@ -115,28 +115,28 @@ private:
     void pickRow(ProgramDialog *dialog, int row);
     void save(ProgramDialog *dialog);
 
-    std::unique_ptr<TempPreferences> _preferences;
-    std::unique_ptr<FakeEndpoint> _endpoint;
+    std::unique_ptr<TempPreferences> m_preferences;
+    std::unique_ptr<FakeEndpoint> m_endpoint;
 };
 
 void ProgramFlowTest::init()
 {
-    _preferences = std::make_unique<TempPreferences>();
-    _endpoint = std::make_unique<FakeEndpoint>();
-    _endpoint->setDefaultResponse(answer(200));
-    QVERIFY(_endpoint->start());
+    m_preferences = std::make_unique<TempPreferences>();
+    m_endpoint = std::make_unique<FakeEndpoint>();
+    m_endpoint->setDefaultResponse(answer(200));
+    QVERIFY(m_endpoint->start());
 }
 
 void ProgramFlowTest::cleanup()
 {
-    _endpoint.reset();
-    _preferences.reset();
+    m_endpoint.reset();
+    m_preferences.reset();
 }
 
 HomePageOptions ProgramFlowTest::options(std::chrono::milliseconds timeout) const
 {
     HomePageOptions result;
-    result.endpoint = {_endpoint->url(), QStringLiteral("test-token")};
+    result.endpoint = {m_endpoint->url(), QStringLiteral("test-token")};
     result.requestTimeout = timeout;
     result.retryPauseUnit = 10ms; // the real pauses are measured by the client's own tests
     return result;
@@ -153,7 +153,7 @@ std::unique_ptr<SolvaneApp> ProgramFlowTest::openWindow(int width, int height)
 
 QPointer<ProgramDialog> ProgramFlowTest::waitForDialog(SolvaneApp &window)
 {
-    SolvaneHomePage *page = window.homePage();
+    HomePage *page = window.homePage();
     if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
         return nullptr;
     return page->programDialog();
@@ -178,8 +178,8 @@ void ProgramFlowTest::save(ProgramDialog *dialog)
 void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
 {
     auto window = std::make_unique<SolvaneApp>(options());
-    SolvaneHomePage *page = window->homePage();
-    QSignalSpy frames(page, &SolvaneHomePage::frameDrawn);
+    HomePage *page = window->homePage();
+    QSignalSpy frames(page, &HomePage::frameDrawn);
     window->show();
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
@@ -190,27 +190,27 @@ void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Select a program"));
 
     // A second request while it shows does not open another one.
-    page->_queueProgramFormDialog();
+    page->requestProgramDialog();
     QTest::qWait(100);
     QCOMPARE(page->findChildren<ProgramDialog *>().size(), 1);
 }
 
 void ProgramFlowTest::unreadableStateAsks()
 {
-    _preferences->writeFile("{ not json");
+    m_preferences->writeFile("{ not json");
     auto window = openWindow();
     QVERIFY(waitForDialog(*window));
-    QCOMPARE(_preferences->readFile(), QByteArray("{ not json"));
+    QCOMPARE(m_preferences->readFile(), QByteArray("{ not json"));
 }
 
 void ProgramFlowTest::registeredUserIsNotAsked()
 {
-    _preferences->writeFile(preferencesJson(registered));
+    m_preferences->writeFile(preferencesJson(registered));
     auto window = openWindow();
     QTest::qWait(300);
     QVERIFY(!window->homePage()->programDialog());
     QVERIFY(!window->homePage()->isProgramDialogPending());
-    QCOMPARE(_endpoint->requests().size(), 0);
+    QCOMPARE(m_endpoint->requests().size(), 0);
 }
 
 void ProgramFlowTest::saveWithNothingSelectedShowsTheError()
@@ -226,8 +226,8 @@ void ProgramFlowTest::saveWithNothingSelectedShowsTheError()
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->isEnabled());
     QTest::qWait(100);
-    QCOMPARE(_endpoint->requests().size(), 0);
-    QVERIFY(!storedPreferences(*_preferences).contains(QStringLiteral("userProgram")));
+    QCOMPARE(m_endpoint->requests().size(), 0);
+    QVERIFY(!storedPreferences(*m_preferences).contains(QStringLiteral("userProgram")));
 }
 
 void ProgramFlowTest::rowOneShowsItsShortLabelAndSendsItsValue()
@@ -240,8 +240,8 @@ void ProgramFlowTest::rowOneShowsItsShortLabelAndSendsItsValue()
     window->homePage()->setLanguage(Language::pt);
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Não participo"));
     save(dialog);
-    QVERIFY(_endpoint->waitForRequests(1));
-    QCOMPARE(_endpoint->requests().first().body, classBody(rowOneValue));
+    QVERIFY(m_endpoint->waitForRequests(1));
+    QCOMPARE(m_endpoint->requests().first().body, classBody(rowOneValue));
     QTRY_VERIFY(isClosed(dialog));
 }
 
@@ -266,10 +266,10 @@ void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
     pickRow(dialog, 4);
     QCOMPARE(dialog->closedFieldText(), label);
     save(dialog);
-    QVERIFY(_endpoint->waitForRequests(1));
-    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
+    QVERIFY(m_endpoint->waitForRequests(1));
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
     QTRY_VERIFY(isClosed(dialog));
-    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Colegio Calvessa"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Colegio Calvessa"));
 }
 
 void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
@@ -313,14 +313,14 @@ void ProgramFlowTest::outcomeOfSave()
     if (status == 0)
         pageOptions.endpoint.url = QUrl(QStringLiteral("http://127.0.0.1:%1/app.php").arg(FakeEndpoint::closedPort()));
     else if (status < 0)
-        _endpoint->setDefaultResponse(answer(200, 1000ms));
+        m_endpoint->setDefaultResponse(answer(200, 1000ms));
     else
-        _endpoint->setDefaultResponse(answer(status));
+        m_endpoint->setDefaultResponse(answer(status));
 
     SolvaneApp window(pageOptions);
     window.resize(1000, 700);
     window.show();
-    SolvaneHomePage *page = window.homePage();
+    HomePage *page = window.homePage();
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
     QPointer<ProgramDialog> dialog = waitForDialog(window);
     QVERIFY(dialog);
@@ -331,8 +331,8 @@ void ProgramFlowTest::outcomeOfSave()
     QVERIFY(!button->isEnabled());
     QVERIFY(page->isSubmittingProgram());
     // Stored before the first request went out.
-    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
-    QVERIFY(storedPreferences(*_preferences).value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+    QVERIFY(storedPreferences(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
 
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
     QTRY_VERIFY(!page->isProgramDialogVisible());
@@ -340,23 +340,23 @@ void ProgramFlowTest::outcomeOfSave()
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), message);
     const QColor background = shown.first().at(1).value<QColor>();
-    QCOMPARE(background, QColor::fromRgba(queued ? SolvaneHomePage::failureMessageColor : SolvaneHomePage::successMessageColor));
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
-    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(background, QColor::fromRgba(queued ? HomePage::failureMessageColor : HomePage::successMessageColor));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
+    QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 }
 
 void ProgramFlowTest::outcomeMessagesMeetContrastAA()
 {
-    _preferences->writeFile(preferencesJson(registered));
-    SolvaneHomePage page(options());
+    m_preferences->writeFile(preferencesJson(registered));
+    HomePage page(options());
     MessageHost *host = page.messageHost();
-    for (const QRgb background : {SolvaneHomePage::successMessageColor, SolvaneHomePage::failureMessageColor}) {
+    for (const QRgb background : {HomePage::successMessageColor, HomePage::failureMessageColor}) {
         host->setDisplayDuration(1);
         QTRY_VERIFY(host->currentText().isEmpty());
         host->showMessage(QStringLiteral("message"), QColor::fromRgba(background));
         const QColor text = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
-        const double lighter = std::max(HoverButton::relativeLuminance(text), HoverButton::relativeLuminance(QColor::fromRgba(background)));
-        const double darker = std::min(HoverButton::relativeLuminance(text), HoverButton::relativeLuminance(QColor::fromRgba(background)));
+        const double lighter = std::max(CallToActionButton::relativeLuminance(text), CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
+        const double darker = std::min(CallToActionButton::relativeLuminance(text), CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
         const double contrast = (lighter + 0.05) / (darker + 0.05);
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
@@ -400,8 +400,8 @@ void ProgramFlowTest::focusStaysInsideTheDialog()
     pickRow(dialog, 3);
     dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(_endpoint->waitForRequests(1));
-    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Dunvarra Arts")));
+    QVERIFY(m_endpoint->waitForRequests(1));
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Dunvarra Arts")));
 }
 
 void ProgramFlowTest::dialogIsFoundByScreenReaders()
@@ -424,13 +424,13 @@ void ProgramFlowTest::nextStartSendsTheQueueSilently()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("Pellaro")});
-    _preferences->writeFile(preferencesJson(stored));
+    m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
     QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
-    QVERIFY(_endpoint->waitForRequests(1));
-    QTRY_VERIFY(storedPreferences(*_preferences).value(QStringLiteral("pendingProgramQueue")).toArray().isEmpty());
-    QVERIFY(storedPreferences(*_preferences).contains(QStringLiteral("pendingProgramQueue")));
-    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
+    QVERIFY(m_endpoint->waitForRequests(1));
+    QTRY_VERIFY(storedPreferences(*m_preferences).value(QStringLiteral("pendingProgramQueue")).toArray().isEmpty());
+    QVERIFY(storedPreferences(*m_preferences).contains(QStringLiteral("pendingProgramQueue")));
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
     QCOMPARE(shown.count(), 0);
     QVERIFY(!window->homePage()->programDialog());
 }
@@ -439,30 +439,30 @@ void ProgramFlowTest::queueIsSentInOrderOneAtATime()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
-    _preferences->writeFile(preferencesJson(stored));
-    _endpoint->setDefaultResponse(answer(200, 100ms));
+    m_preferences->writeFile(preferencesJson(stored));
+    m_endpoint->setDefaultResponse(answer(200, 100ms));
     auto window = openWindow();
-    QVERIFY(_endpoint->waitForRequests(3));
-    const auto &requests = _endpoint->requests();
+    QVERIFY(m_endpoint->waitForRequests(3));
+    const auto &requests = m_endpoint->requests();
     QCOMPARE(requests[0].body, classBody(QStringLiteral("A")));
     QCOMPARE(requests[1].body, classBody(QStringLiteral("B")));
     QCOMPARE(requests[2].body, classBody(QStringLiteral("A")));
     // One after another: each arrives after the previous one was answered.
     QVERIFY(requests[1].arrivalMs - requests[0].arrivalMs >= 95);
     QVERIFY(requests[2].arrivalMs - requests[1].arrivalMs >= 95);
-    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
 }
 
 void ProgramFlowTest::failedResubmissionKeepsItsValue()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B")});
-    _preferences->writeFile(preferencesJson(stored));
-    _endpoint->enqueue({answer(503), answer(503), answer(500), answer(200)});
+    m_preferences->writeFile(preferencesJson(stored));
+    m_endpoint->enqueue({answer(503), answer(503), answer(500), answer(200)});
     auto window = openWindow();
     QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
-    QVERIFY(_endpoint->waitForRequests(4));
-    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
+    QVERIFY(m_endpoint->waitForRequests(4));
+    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
 }
@@ -471,86 +471,86 @@ void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B")});
-    _preferences->writeFile(preferencesJson(stored));
+    m_preferences->writeFile(preferencesJson(stored));
     // Every request fails slowly: the pass takes about twice as long as the Save.
-    _endpoint->setDefaultResponse(answer(500, 120ms));
+    m_endpoint->setDefaultResponse(answer(500, 120ms));
     auto window = openWindow();
-    SolvaneHomePage *page = window->homePage();
-    QVERIFY(_endpoint->waitForRequests(1));
-    auto choice = page->_submitProgramChoice(QStringLiteral("C"));
+    HomePage *page = window->homePage();
+    QVERIFY(m_endpoint->waitForRequests(1));
+    auto choice = page->submitProgramChoice(QStringLiteral("C"));
     QCoro::waitFor(choice);
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
     // The pass ends after the Save and writes back A and B; C must stay.
-    QTRY_VERIFY_WITH_TIMEOUT(_endpoint->requests().size() >= 9, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_endpoint->requests().size() >= 9, 5000);
     QTest::qWait(200);
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
 }
 
 void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
 {
-    _preferences->writeFile(preferencesJson(registered));
-    _endpoint->setDefaultResponse(answer(200, 200ms));
+    m_preferences->writeFile(preferencesJson(registered));
+    m_endpoint->setDefaultResponse(answer(200, 200ms));
     auto window = openWindow();
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     QTest::qWait(50);
-    auto first = page->_submitProgramChoice(QStringLiteral("Pellaro"));
+    auto first = page->submitProgramChoice(QStringLiteral("Pellaro"));
     QVERIFY(page->isSubmittingProgram());
-    QCoro::waitFor(page->_submitProgramChoice(QStringLiteral("Dunvarra Arts")));
+    QCoro::waitFor(page->submitProgramChoice(QStringLiteral("Dunvarra Arts")));
     QCoro::waitFor(first);
-    QCOMPARE(_endpoint->requests().size(), 1);
-    QCOMPARE(_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
-    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
 }
 
 void ProgramFlowTest::quittingDuringASubmissionLeavesTheValueQueued()
 {
-    _endpoint->setDefaultResponse(answer(200, 3000ms));
+    m_endpoint->setDefaultResponse(answer(200, 3000ms));
     auto window = openWindow();
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
     pickRow(dialog, 7);
     save(dialog);
-    QVERIFY(_endpoint->waitForRequests(1));
+    QVERIFY(m_endpoint->waitForRequests(1));
 
     // Closing the window runs the end step before the event loop would stop:
     // the value is on disk at once, without any further event processing.
     window->close();
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
-    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
+    QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 
     // Should the loop go on after all, the value is not queued a second time.
     window.reset();
     QTest::qWait(300);
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
 }
 
 void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
 {
     // A separate process saves a choice against an endpoint that never
     // answers in time, and is killed while it waits.
-    _endpoint->setDefaultResponse(answer(200, 10000ms));
+    m_endpoint->setDefaultResponse(answer(200, 10000ms));
     QProcess probe;
     probe.setProgram(QStringLiteral(SUBMISSION_PROBE_PATH));
-    probe.setArguments({QCoreApplication::applicationName(), _endpoint->url().toString(), QStringLiteral("Brenmoor Foundation")});
+    probe.setArguments({QCoreApplication::applicationName(), m_endpoint->url().toString(), QStringLiteral("Brenmoor Foundation")});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     probe.setProcessEnvironment(environment);
     probe.start();
     QVERIFY(probe.waitForStarted());
-    QVERIFY(_endpoint->waitForRequests(1, 10s));
+    QVERIFY(m_endpoint->waitForRequests(1, 10s));
     probe.kill();
     QVERIFY(probe.waitForFinished());
     QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
 
     // The next start sends it again, and the stored queue ends up empty.
-    _endpoint->setDefaultResponse(answer(200));
+    m_endpoint->setDefaultResponse(answer(200));
     PreferenceStore::resetSharedInstance();
     auto window = openWindow();
-    QVERIFY(_endpoint->waitForRequests(2));
-    QCOMPARE(_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
-    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
-    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QVERIFY(m_endpoint->waitForRequests(2));
+    QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
+    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
     QVERIFY(!window->homePage()->programDialog());
 }
 
@@ -562,11 +562,11 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     window->homePage()->messageHost()->setDisplayDuration(100);
     window->homePage()->setLanguage(Language::fr);
     window->show();
-    _endpoint->setDefaultResponse(answer(500));
+    m_endpoint->setDefaultResponse(answer(500));
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
-    QFile::remove(_preferences->filePath());
-    QVERIFY(QDir().mkpath(_preferences->filePath() + QStringLiteral("/blocked")));
+    QFile::remove(m_preferences->filePath());
+    QVERIFY(QDir().mkpath(m_preferences->filePath() + QStringLiteral("/blocked")));
     QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
     pickRow(dialog, 1);
     save(dialog);
@@ -577,7 +577,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : 500"));
     QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur."));
     window.reset();
-    QDir(_preferences->filePath()).removeRecursively();
+    QDir(m_preferences->filePath()).removeRecursively();
 }
 
 void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()
@@ -595,12 +595,12 @@ void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()
     const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(inotify >= 0);
     const auto closeInotify = qScopeGuard([inotify] { ::close(inotify); });
-    const QByteArray folder = QFile::encodeName(QFileInfo(_preferences->filePath()).absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_preferences->filePath()).absolutePath());
     QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
     QVERIFY(::inotify_add_watch(inotify, folder.constData(), IN_MOVED_TO | IN_CREATE) >= 0);
 
     save(dialog);
-    QVERIFY(_endpoint->waitForRequests(1));
+    QVERIFY(m_endpoint->waitForRequests(1));
     int rewrites = 0;
     alignas(inotify_event) char buffer[4096];
     for (ssize_t length; (length = ::read(inotify, buffer, sizeof buffer)) > 0;) {
@@ -614,10 +614,10 @@ void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()
     // A kill between two rewrites could leave the form filled in with the
     // value neither queued nor recorded as under way: there is only one.
     QCOMPARE(rewrites, 1);
-    const QJsonObject stored = storedPreferences(*_preferences);
+    const QJsonObject stored = storedPreferences(*m_preferences);
     QCOMPARE(stored.value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
     QVERIFY(stored.value(QStringLiteral("hasSeenForm")).toBool());
-    QCOMPARE(storedList(*_preferences, ProgramPreferencesService::submissionsInProgressKey),
+    QCOMPARE(storedList(*m_preferences, ProgramPreferencesService::submissionsInProgressKey),
              QStringList{QStringLiteral("Brenmoor Foundation")});
 #endif
 }
@@ -626,46 +626,46 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), 7, QJsonValue(), QStringLiteral("B")});
-    _preferences->writeFile(preferencesJson(stored));
+    m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
 
     // Every readable value is sent; what is not a value is kept aside.
-    QVERIFY(_endpoint->waitForRequests(2));
-    QCOMPARE(_endpoint->requests().at(0).body, classBody(QStringLiteral("A")));
-    QCOMPARE(_endpoint->requests().at(1).body, classBody(QStringLiteral("B")));
-    QTRY_COMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
-    QCOMPARE(storedPreferences(*_preferences).value(QStringLiteral("pendingProgramQueueUnreadable")),
+    QVERIFY(m_endpoint->waitForRequests(2));
+    QCOMPARE(m_endpoint->requests().at(0).body, classBody(QStringLiteral("A")));
+    QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("B")));
+    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("pendingProgramQueueUnreadable")),
              QJsonValue(QJsonArray{7, QJsonValue()}));
 
     // A Save afterwards reports its own outcome only, and its value is queued.
-    _endpoint->setDefaultResponse(answer(500));
-    QCoro::waitFor(page->_submitProgramChoice(QStringLiteral("C")));
+    m_endpoint->setDefaultResponse(answer(500));
+    QCoro::waitFor(page->submitProgramChoice(QStringLiteral("C")));
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});
-    QVERIFY(!storedPreferences(*_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});
+    QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 }
 
 void ProgramFlowTest::quittingDuringAResubmissionPassDropsWhatWasDelivered()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    _preferences->writeFile(preferencesJson(stored));
-    _endpoint->enqueue(answer(200));
-    _endpoint->setDefaultResponse(answer(200, 5000ms));
+    m_preferences->writeFile(preferencesJson(stored));
+    m_endpoint->enqueue(answer(200));
+    m_endpoint->setDefaultResponse(answer(200, 5000ms));
     auto window = openWindow();
 
     // A is confirmed, B is on its way when the application quits.
-    QVERIFY(_endpoint->waitForRequests(2));
+    QVERIFY(m_endpoint->waitForRequests(2));
     window->close();
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
 
     // The pass, cut short, writes nothing more.
     window.reset();
     QTest::qWait(200);
-    QCOMPARE(storedList(*_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
 }
 
 QTEST_MAIN(ProgramFlowTest)

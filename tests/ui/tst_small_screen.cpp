@@ -2,7 +2,7 @@
 // the window, the page and the program dialog stay on the screen.
 #include "fake_endpoint.h"
 #include "home/program_dialog.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "solvane_app.h"
 #include "temp_preferences.h"
 #include "widgets/modal_overlay.h"
@@ -43,7 +43,7 @@ void SmallScreenTest::windowPageAndDialogFitTheScreen()
 
     QVERIFY2(available.contains(window.frameGeometry()),
              qPrintable(QStringLiteral("%1 x %2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
-    SolvaneHomePage *page = window.homePage();
+    HomePage *page = window.homePage();
     QCOMPARE(page->width(), window.width());
     for (const PageBlock *block : page->findChildren<PageBlock *>())
         QVERIFY2(block->geometry().right() < page->width(), qPrintable(block->objectName()));

@@ -1,4 +1,4 @@
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "services/push_notification_service.h"
 #include "solvane_app.h"
 #include "startup.h"
@@ -29,9 +29,9 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->homePage()->language(), Language::en);
     QVERIFY(!PushNotificationService::lastNotificationUrl()->value());
-    QVERIFY(!PushNotificationService::_initialized);
+    QVERIFY(!PushNotificationService::m_initialized);
     QTRY_COMPARE(PushNotificationService::lastNotificationUrl()->value(), QStringLiteral("https://example.org/news"));
-    QVERIFY(PushNotificationService::_initialized);
+    QVERIFY(PushNotificationService::m_initialized);
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,4 +1,4 @@
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "home/update_card.h"
 #include "launcher_spy.h"
 #include "services/push_notification_service.h"
@@ -31,7 +31,7 @@ void settle()
     }
 }
 
-PageBlock *blockNamed(const SolvaneHomePage &page, const char *name)
+PageBlock *blockNamed(const HomePage &page, const char *name)
 {
     return page.findChild<PageBlock *>(QLatin1String(name));
 }
@@ -52,12 +52,12 @@ private Q_SLOTS:
     void init()
     {
         PushNotificationService::resetForTesting();
-        _preferences = std::make_unique<TempPreferences>();
+        m_preferences = std::make_unique<TempPreferences>();
     }
     void cleanup()
     {
         PushNotificationService::resetForTesting();
-        _preferences.reset();
+        m_preferences.reset();
     }
 
     void withoutALinkTheCardTakesNoSpace_data();
@@ -81,7 +81,7 @@ private:
         QJsonObject stored{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")}, {QStringLiteral("hasSeenForm"), true}};
         if (storedLink)
             stored.insert(QStringLiteral("lastNotificationUrl"), *storedLink);
-        _preferences->writeFile(QJsonDocument(stored).toJson());
+        m_preferences->writeFile(QJsonDocument(stored).toJson());
         QCoro::waitFor(PushNotificationService::initialize());
         auto window = std::make_unique<SolvaneApp>(offlinePageOptions());
         window->resize(width, 700);
@@ -92,7 +92,7 @@ private:
         return window;
     }
 
-    std::unique_ptr<TempPreferences> _preferences;
+    std::unique_ptr<TempPreferences> m_preferences;
 };
 
 void UpdateCardTest::withoutALinkTheCardTakesNoSpace_data()
@@ -111,7 +111,7 @@ void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
     // Whatever the value, set it while the page is shown as a new notification would.
     PushNotificationService::lastNotificationUrl()->setValue(link);
     settle();
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     QVERIFY(!page->updateCard()->isVisible());
     QCOMPARE(page->updateCard()->shownLink(), QString());
     QCOMPARE(blockNamed(*page, "latestUpdateBlock")->height(), 0);
@@ -125,7 +125,7 @@ void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
     // Stored values are trimmed on load; one that arrives later with white space is trimmed for display.
     PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("  https://example.org/update?id=8 \n"));
     settle();
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     UpdateCard *card = page->updateCard();
     QVERIFY(card->isVisible());
     QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/update?id=8"));
@@ -208,7 +208,7 @@ void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage()
     LauncherSpy launcher(answer);
     auto window = shownWindow(link);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     page->setLanguage(language);
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
     QTest::mouseClick(page->updateCard()->openButton(), Qt::LeftButton);
@@ -223,7 +223,7 @@ void UpdateCardTest::openingKeepsTheCard()
     LauncherSpy launcher(LauncherSpy::Answer::opened);
     auto window = shownWindow(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
     // From the keyboard: Tab reaches the button, Enter runs it.
     page->updateCard()->openButton()->setFocus(Qt::TabFocusReason);
@@ -241,12 +241,12 @@ void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
     QVERIFY(window);
     UpdateCard *card = window->homePage()->updateCard();
     QVERIFY(card->isVisible());
-    QVERIFY(_preferences->readFile().contains("lastNotificationUrl"));
+    QVERIFY(m_preferences->readFile().contains("lastNotificationUrl"));
     QTest::mouseClick(card->dismissButton(), Qt::LeftButton);
     // At once, before the event loop has run.
     QVERIFY(!card->isVisible());
     QCOMPARE(PushNotificationService::lastNotificationUrl()->value(), std::nullopt);
-    QTRY_VERIFY(!_preferences->readFile().contains("lastNotificationUrl"));
+    QTRY_VERIFY(!m_preferences->readFile().contains("lastNotificationUrl"));
     settle();
     QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
 }
@@ -255,7 +255,7 @@ void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()
 {
     auto window = shownWindow(QStringLiteral("https://example.org/mise-à-jour"));
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     UpdateCard *card = page->updateCard();
     auto *title = card->findChild<QWidget *>(QStringLiteral("updateTitle"));
     QVERIFY(title);
@@ -311,7 +311,7 @@ void UpdateCardTest::theCardShowsWhatOpens()
     LauncherSpy launcher(LauncherSpy::Answer::opened);
     auto window = shownWindow(stored);
     QVERIFY(window);
-    SolvaneHomePage *page = window->homePage();
+    HomePage *page = window->homePage();
     UpdateCard *card = page->updateCard();
     ElidedLabel *label = linkLabel(*card);
     QVERIFY(card->isVisible());

@@ -1,7 +1,7 @@
 #include "solvane_app.h"
 
 #include "home/program_dialog.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "platform/termination_signals.h"
 #include "theme/app_theme.h"
 
@@ -16,14 +16,14 @@
 
 SolvaneApp::SolvaneApp(HomePageOptions options, QWidget *parent)
     : QWidget(parent)
-    , _homePage(new SolvaneHomePage(std::move(options), this))
+    , m_homePage(new HomePage(std::move(options), this))
 {
     setObjectName(QStringLiteral("solvaneWindow"));
     setWindowTitle(title);
     setMinimumSize(minimumWindowSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_homePage);
+    layout->addWidget(m_homePage);
 
     // 1280 x 800 where it fits; a smaller screen gets most of its free area.
     QSize size = preferredSize;
@@ -34,7 +34,7 @@ SolvaneApp::SolvaneApp(HomePageOptions options, QWidget *parent)
     resize(size.expandedTo(minimumWindowSize));
 
     // Quitting without closing the window (a session logout, say) still runs the page's end step.
-    connect(qApp, &QCoreApplication::aboutToQuit, _homePage, &SolvaneHomePage::end);
+    connect(qApp, &QCoreApplication::aboutToQuit, m_homePage, &HomePage::end);
 }
 
 SolvaneApp::~SolvaneApp() = default;
@@ -50,7 +50,7 @@ void SolvaneApp::showAndActivate()
 
 void SolvaneApp::closeEvent(QCloseEvent *event)
 {
-    _homePage->end();
+    m_homePage->end();
     QWidget::closeEvent(event);
 }
 

@@ -6,7 +6,7 @@
 
 class QApplication;
 class QIcon;
-class SolvaneHomePage;
+class HomePage;
 
 // The application's window: fixed title, the one theme, the toolkit's own
 // translations, and the home page as its only content.
@@ -36,7 +36,7 @@ public:
     // fr; "en" when none is.
     static QString toolkitLanguage(const QStringList &uiLanguages);
 
-    SolvaneHomePage *homePage() const { return _homePage; }
+    HomePage *homePage() const { return m_homePage; }
 
     // Brings the window to the front, out of the taskbar if minimised: what a
     // second start of the application asks for.
@@ -46,5 +46,5 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    SolvaneHomePage *_homePage;
+    HomePage *m_homePage;
 };

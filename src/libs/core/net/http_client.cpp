@@ -17,26 +17,26 @@ HttpClient::~HttpClient() = default;
 
 QNetworkReply *HttpClient::post(QNetworkRequest request, const QByteArray &body)
 {
-    if (_closed)
+    if (m_closed)
         return nullptr;
     prepare(request);
-    return track(_manager.post(request, body));
+    return track(m_manager.post(request, body));
 }
 
 QNetworkReply *HttpClient::get(QNetworkRequest request)
 {
-    if (_closed)
+    if (m_closed)
         return nullptr;
     prepare(request);
-    return track(_manager.get(request));
+    return track(m_manager.get(request));
 }
 
 void HttpClient::close()
 {
-    if (_closed)
+    if (m_closed)
         return;
-    _closed = true;
-    const auto inFlight = std::exchange(_inFlight, {});
+    m_closed = true;
+    const auto inFlight = std::exchange(m_inFlight, {});
     for (const QPointer<QNetworkReply> &reply : inFlight) {
         if (reply && reply->isRunning())
             reply->abort();
@@ -45,18 +45,18 @@ void HttpClient::close()
 
 void HttpClient::setSslConfiguration(const QSslConfiguration &configuration)
 {
-    _sslConfiguration = configuration;
+    m_sslConfiguration = configuration;
 }
 
 void HttpClient::prepare(QNetworkRequest &request) const
 {
-    if (_sslConfiguration)
-        request.setSslConfiguration(*_sslConfiguration);
+    if (m_sslConfiguration)
+        request.setSslConfiguration(*m_sslConfiguration);
 }
 
 QNetworkReply *HttpClient::track(QNetworkReply *reply)
 {
-    _inFlight.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
-    _inFlight.append(reply);
+    m_inFlight.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull() || r->isFinished(); });
+    m_inFlight.append(reply);
     return reply;
 }

@@ -31,7 +31,7 @@ public:
     QNetworkReply *get(QNetworkRequest request);
 
     void close();
-    bool isClosed() const { return _closed; }
+    bool isClosed() const { return m_closed; }
 
     // TLS settings applied to every request. The default is the platform's
     // standard configuration; tests use it to trust a certificate authority of
@@ -44,8 +44,8 @@ private:
     QNetworkReply *track(QNetworkReply *reply);
     void prepare(QNetworkRequest &request) const;
 
-    QNetworkAccessManager _manager;
-    QList<QPointer<QNetworkReply>> _inFlight;
-    std::optional<QSslConfiguration> _sslConfiguration;
-    bool _closed = false;
+    QNetworkAccessManager m_manager;
+    QList<QPointer<QNetworkReply>> m_inFlight;
+    std::optional<QSslConfiguration> m_sslConfiguration;
+    bool m_closed = false;
 };

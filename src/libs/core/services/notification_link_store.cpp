@@ -5,7 +5,7 @@
 
 #include <QDebug>
 
-bool NotificationLinkStore::_loaded = false;
+bool NotificationLinkStore::m_loaded = false;
 
 namespace {
 
@@ -24,14 +24,14 @@ ObservableText *NotificationLinkStore::lastNotificationUrl()
 
 QCoro::Task<> NotificationLinkStore::load()
 {
-    if (_loaded)
+    if (m_loaded)
         co_return;
     try {
         const auto store = co_await PreferenceStore::instance();
         const QString link = store->getString(preferenceKey).value_or(QString()).trimmed();
         if (!link.isEmpty())
             lastNotificationUrl()->setValue(link);
-        _loaded = true;
+        m_loaded = true;
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("NotificationLinkStore load failed: ") + errorText(error);
     }
@@ -50,6 +50,6 @@ QCoro::Task<> NotificationLinkStore::clear()
 
 void NotificationLinkStore::resetForTesting()
 {
-    _loaded = false;
+    m_loaded = false;
     lastNotificationUrl()->setValue(std::nullopt);
 }

@@ -26,7 +26,7 @@ public:
     static QCoro::Task<> clear();
 
     // True once a load has completed without error.
-    static bool _loaded;
+    static bool m_loaded;
 
     // Back to the state of a new process, for tests.
     static void resetForTesting();

@@ -9,8 +9,8 @@ ObservableText::~ObservableText() = default;
 
 void ObservableText::setValue(const std::optional<QString> &value)
 {
-    if (_value == value)
+    if (m_value == value)
         return;
-    _value = value;
+    m_value = value;
     Q_EMIT changed();
 }

@@ -15,12 +15,12 @@ public:
     explicit ObservableText(QObject *parent = nullptr);
     ~ObservableText() override;
 
-    std::optional<QString> value() const { return _value; }
+    std::optional<QString> value() const { return m_value; }
     void setValue(const std::optional<QString> &value);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    std::optional<QString> _value;
+    std::optional<QString> m_value;
 };

@@ -207,12 +207,12 @@ ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> c
                                                    Endpoint endpoint,
                                                    std::chrono::milliseconds pauseUnit,
                                                    std::chrono::milliseconds abandonedReplyGrace)
-    : _client(std::move(client))
-    , _maxAttempts(maxAttempts)
-    , _requestTimeout(requestTimeout)
-    , _endpoint(std::move(endpoint))
-    , _pauseUnit(pauseUnit)
-    , _abandonedReplyGrace(abandonedReplyGrace)
+    : m_client(std::move(client))
+    , m_maxAttempts(maxAttempts)
+    , m_requestTimeout(requestTimeout)
+    , m_endpoint(std::move(endpoint))
+    , m_pauseUnit(pauseUnit)
+    , m_abandonedReplyGrace(abandonedReplyGrace)
 {
 }
 
@@ -229,6 +229,6 @@ QByteArray ProgramSubmissionService::requestBody(const QString &program)
 QCoro::Task<ProgramSubmissionResult> ProgramSubmissionService::submitProgram(const QString &program) const
 {
     // Everything the submission needs is copied into its own frame.
-    return submit(Submission{_client, _maxAttempts, _requestTimeout, _endpoint, _pauseUnit, _abandonedReplyGrace,
+    return submit(Submission{m_client, m_maxAttempts, m_requestTimeout, m_endpoint, m_pauseUnit, m_abandonedReplyGrace,
                              requestBody(program), {}});
 }

@@ -62,15 +62,15 @@ public:
     // {"class":"<program>"}, compact, UTF-8.
     static QByteArray requestBody(const QString &program);
 
-    int maxAttempts() const { return _maxAttempts; }
-    std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
-    std::chrono::milliseconds abandonedReplyGrace() const { return _abandonedReplyGrace; }
+    int maxAttempts() const { return m_maxAttempts; }
+    std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
+    std::chrono::milliseconds abandonedReplyGrace() const { return m_abandonedReplyGrace; }
 
 private:
-    std::shared_ptr<HttpClient> _client;
-    int _maxAttempts;
-    std::chrono::milliseconds _requestTimeout;
-    Endpoint _endpoint;
-    std::chrono::milliseconds _pauseUnit;
-    std::chrono::milliseconds _abandonedReplyGrace;
+    std::shared_ptr<HttpClient> m_client;
+    int m_maxAttempts;
+    std::chrono::milliseconds m_requestTimeout;
+    Endpoint m_endpoint;
+    std::chrono::milliseconds m_pauseUnit;
+    std::chrono::milliseconds m_abandonedReplyGrace;
 };

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-bool PushNotificationService::_initialized = false;
+bool PushNotificationService::m_initialized = false;
 
 ObservableText *PushNotificationService::lastNotificationUrl()
 {
@@ -17,10 +17,10 @@ ObservableText *PushNotificationService::lastNotificationUrl()
 
 QCoro::Task<> PushNotificationService::initialize()
 {
-    if (_initialized)
+    if (m_initialized)
         co_return;
     co_await NotificationLinkStore::load();
-    _initialized = true;
+    m_initialized = true;
 }
 
 QCoro::Task<bool> PushNotificationService::openLastNotificationUrl()
@@ -28,11 +28,11 @@ QCoro::Task<bool> PushNotificationService::openLastNotificationUrl()
     const QString link = lastNotificationUrl()->value().value_or(QString()).trimmed();
     if (link.isEmpty())
         co_return false;
-    const bool opened = co_await _openUrl(link);
+    const bool opened = co_await openWebLink(link);
     co_return opened;
 }
 
-QCoro::Task<bool> PushNotificationService::_openUrl(const QString &link)
+QCoro::Task<bool> PushNotificationService::openWebLink(const QString &link)
 {
     const std::optional<QUrl> url = LinkSafety::webUrl(link.trimmed());
     if (!url)
@@ -48,6 +48,6 @@ QCoro::Task<> PushNotificationService::clearLastNotificationUrl()
 
 void PushNotificationService::resetForTesting()
 {
-    _initialized = false;
+    m_initialized = false;
     NotificationLinkStore::resetForTesting();
 }

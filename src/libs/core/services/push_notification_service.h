@@ -25,11 +25,11 @@ public:
     // refuses (anything but an absolute http or https link with a host and
     // without hidden characters); otherwise the launcher's answer. Launcher
     // errors reach the caller.
-    static QCoro::Task<bool> _openUrl(const QString &link);
+    static QCoro::Task<bool> openWebLink(const QString &link);
 
     static QCoro::Task<> clearLastNotificationUrl();
 
-    static bool _initialized;
+    static bool m_initialized;
 
     static void resetForTesting();
 };

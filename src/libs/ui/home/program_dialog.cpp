@@ -2,7 +2,7 @@
 
 #include "home/page_fonts.h"
 #include "home/program_option.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "theme/app_theme.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_host.h"
@@ -100,7 +100,7 @@ class DialogLanguageButton : public QAbstractButton
 public:
     DialogLanguageButton(const QString &name, Language language, QWidget *parent)
         : QAbstractButton(parent)
-        , _language(language)
+        , m_language(language)
     {
         setText(name);
         setObjectName(QStringLiteral("dialogLanguage_") + languageText(language).mid(9));
@@ -109,13 +109,13 @@ public:
         setFont(PageFonts::defaultFont(QFont::Bold));
     }
 
-    Language language() const { return _language; }
+    Language language() const { return m_language; }
     void setCurrent(bool current)
     {
-        _current = current;
+        m_current = current;
         update();
     }
-    QColor textColor() const { return _current ? QColor(Qt::black) : QColor::fromRgba(0xFF9E9E9E); }
+    QColor textColor() const { return m_current ? QColor(Qt::black) : QColor::fromRgba(0xFF9E9E9E); }
 
     QSize sizeHint() const override
     {
@@ -149,16 +149,16 @@ protected:
     }
 
 private:
-    Language _language;
-    bool _current = false;
+    Language m_language;
+    bool m_current = false;
 };
 
-ProgramDialog::ProgramDialog(SolvaneHomePage *page)
+ProgramDialog::ProgramDialog(HomePage *page)
     : QDialog(nullptr)
-    , _page(page)
-    , _overlay(new ModalOverlay(page))
+    , m_page(page)
+    , m_overlay(new ModalOverlay(page))
 {
-    setParent(_overlay, Qt::Widget);
+    setParent(m_overlay, Qt::Widget);
     setObjectName(QStringLiteral("programDialog"));
     setModal(false);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -179,41 +179,41 @@ ProgramDialog::ProgramDialog(SolvaneHomePage *page)
     for (const auto &[name, language] : names) {
         DialogLanguageButton *button = langButton(name, language);
         flow->addWidget(button);
-        _languageButtons.append(button);
+        m_languageButtons.append(button);
     }
     layout->addWidget(languageRow);
     layout->addSpacing(8);
 
-    _question = new QLabel(this);
-    _question->setObjectName(QStringLiteral("programQuestion"));
-    _question->setWordWrap(true);
-    _question->setFont(PageFonts::font(24));
-    layout->addWidget(_question);
+    m_question = new QLabel(this);
+    m_question->setObjectName(QStringLiteral("programQuestion"));
+    m_question->setWordWrap(true);
+    m_question->setFont(PageFonts::font(24));
+    layout->addWidget(m_question);
     layout->addSpacing(16);
 
-    layout->addWidget(_programDropdownField());
+    layout->addWidget(makeProgramField());
     layout->addSpacing(24);
 
     // Actions: one text button.
     auto *actions = new QHBoxLayout();
     actions->addStretch(1);
-    _saveButton = new QPushButton(this);
-    _saveButton->setObjectName(QStringLiteral("programSaveButton"));
-    _saveButton->setFlat(true);
-    _saveButton->setAutoDefault(true);
-    _saveButton->setDefault(true);
-    _saveButton->setCursor(Qt::PointingHandCursor);
-    _saveButton->setFont(PageFonts::defaultFont(QFont::Medium));
-    connect(_saveButton, &QPushButton::clicked, this, [this] { save(); });
-    actions->addWidget(_saveButton);
+    m_saveButton = new QPushButton(this);
+    m_saveButton->setObjectName(QStringLiteral("programSaveButton"));
+    m_saveButton->setFlat(true);
+    m_saveButton->setAutoDefault(true);
+    m_saveButton->setDefault(true);
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton->setFont(PageFonts::defaultFont(QFont::Medium));
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
+    actions->addWidget(m_saveButton);
     layout->addLayout(actions);
 
-    setTabOrder(_languageButtons.last(), _dropdown);
-    setTabOrder(_dropdown, _saveButton);
+    setTabOrder(m_languageButtons.last(), m_dropdown);
+    setTabOrder(m_dropdown, m_saveButton);
 
-    connect(page, &SolvaneHomePage::languageChanged, this, &ProgramDialog::retranslate);
-    _overlay->installEventFilter(this);
-    _overlay->setPanel(this);
+    connect(page, &HomePage::languageChanged, this, &ProgramDialog::retranslate);
+    m_overlay->installEventFilter(this);
+    m_overlay->setPanel(this);
     retranslate();
 }
 
@@ -224,13 +224,13 @@ DialogLanguageButton *ProgramDialog::langButton(const QString &name, Language la
     auto *button = new DialogLanguageButton(name, language, this);
     connect(button, &QAbstractButton::clicked, this, [this, language] {
         // Only a different language switches; the page then switches the dialog too.
-        if (_page && _page->language() != language)
-            _page->setLanguage(language);
+        if (m_page && m_page->language() != language)
+            m_page->setLanguage(language);
     });
     return button;
 }
 
-QWidget *ProgramDialog::_programDropdownField()
+QWidget *ProgramDialog::makeProgramField()
 {
     // The caption, 8 of space, the dropdown in an outlined box, the error line.
     auto *field = new QWidget(this);
@@ -239,65 +239,65 @@ QWidget *ProgramDialog::_programDropdownField()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    _caption = new QLabel(field);
-    _caption->setObjectName(QStringLiteral("programFieldCaption"));
-    _caption->setFont(PageFonts::defaultFont());
-    column->addWidget(_caption);
+    m_caption = new QLabel(field);
+    m_caption->setObjectName(QStringLiteral("programFieldCaption"));
+    m_caption->setFont(PageFonts::defaultFont());
+    column->addWidget(m_caption);
     column->addSpacing(8);
 
-    _fieldBox = new QWidget(field);
-    _fieldBox->setObjectName(QStringLiteral("programFieldBox"));
-    _fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid #D0D0D0; border-radius: 4px; background: transparent; }"));
-    _fieldBox->setAttribute(Qt::WA_StyledBackground, true);
-    auto *boxLayout = new QHBoxLayout(_fieldBox);
+    m_fieldBox = new QWidget(field);
+    m_fieldBox->setObjectName(QStringLiteral("programFieldBox"));
+    m_fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid #D0D0D0; border-radius: 4px; background: transparent; }"));
+    m_fieldBox->setAttribute(Qt::WA_StyledBackground, true);
+    auto *boxLayout = new QHBoxLayout(m_fieldBox);
     boxLayout->setContentsMargins(12, 4, 12, 4);
-    _dropdown = new ProgramComboBox(_fieldBox);
-    _dropdown->setFont(PageFonts::defaultFont());
-    boxLayout->addWidget(_dropdown);
-    column->addWidget(_fieldBox, 0, Qt::AlignLeft);
-    _caption->setBuddy(_dropdown);
-    connect(_dropdown, &QComboBox::activated, this, &ProgramDialog::onProgramPicked);
+    m_dropdown = new ProgramComboBox(m_fieldBox);
+    m_dropdown->setFont(PageFonts::defaultFont());
+    boxLayout->addWidget(m_dropdown);
+    column->addWidget(m_fieldBox, 0, Qt::AlignLeft);
+    m_caption->setBuddy(m_dropdown);
+    connect(m_dropdown, &QComboBox::activated, this, &ProgramDialog::onProgramPicked);
 
-    _errorLine = new QLabel(field);
-    _errorLine->setObjectName(QStringLiteral("programFieldError"));
-    _errorLine->setFont(PageFonts::font(12));
-    QPalette errorPalette = _errorLine->palette();
+    m_errorLine = new QLabel(field);
+    m_errorLine->setObjectName(QStringLiteral("programFieldError"));
+    m_errorLine->setFont(PageFonts::font(12));
+    QPalette errorPalette = m_errorLine->palette();
     errorPalette.setColor(QPalette::WindowText, QColor::fromRgba(errorColor));
-    _errorLine->setPalette(errorPalette);
-    _errorLine->setContentsMargins(0, 6, 0, 0);
-    _errorLine->hide();
-    column->addWidget(_errorLine);
+    m_errorLine->setPalette(errorPalette);
+    m_errorLine->setContentsMargins(0, 6, 0, 0);
+    m_errorLine->hide();
+    column->addWidget(m_errorLine);
     return field;
 }
 
-QList<ProgramOption> ProgramDialog::_programOptions() const
+QList<ProgramOption> ProgramDialog::currentProgramOptions() const
 {
-    return programOptions(_page ? _page->language() : Language::en);
+    return programOptions(m_page ? m_page->language() : Language::en);
 }
 
-void ProgramDialog::_programItems()
+void ProgramDialog::fillProgramDropdown()
 {
     // One entry per row, in table order: it carries the value and shows the
     // label; the closed field shows the short label where a row has one.
-    const int current = _dropdown->currentIndex();
-    const QSignalBlocker blocker(_dropdown);
-    _dropdown->clear();
-    for (const ProgramOption &option : _programOptions()) {
-        _dropdown->addItem(option.label, option.value);
+    const int current = m_dropdown->currentIndex();
+    const QSignalBlocker blocker(m_dropdown);
+    m_dropdown->clear();
+    for (const ProgramOption &option : currentProgramOptions()) {
+        m_dropdown->addItem(option.label, option.value);
         if (option.shortLabel)
-            _dropdown->setItemData(_dropdown->count() - 1, *option.shortLabel, shortLabelRole);
+            m_dropdown->setItemData(m_dropdown->count() - 1, *option.shortLabel, shortLabelRole);
     }
-    _dropdown->setCurrentIndex(current);
+    m_dropdown->setCurrentIndex(current);
 }
 
 void ProgramDialog::open()
 {
-    _overlay->show();
-    _overlay->raise();
+    m_overlay->show();
+    m_overlay->raise();
     show();
     updateWidth();
-    _overlay->layoutPanel();
-    _dropdown->setFocus(Qt::OtherFocusReason);
+    m_overlay->layoutPanel();
+    m_dropdown->setFocus(Qt::OtherFocusReason);
 }
 
 void ProgramDialog::reject()
@@ -315,55 +315,55 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
 
 void ProgramDialog::retranslate()
 {
-    if (!_page)
+    if (!m_page)
         return;
-    const Language language = _page->language();
-    for (DialogLanguageButton *button : std::as_const(_languageButtons))
+    const Language language = m_page->language();
+    for (DialogLanguageButton *button : std::as_const(m_languageButtons))
         button->setCurrent(button->language() == language);
-    _question->setText(_page->tr(QStringLiteral("What program do you attend?"),
+    m_question->setText(m_page->tr(QStringLiteral("What program do you attend?"),
                                  QStringLiteral("¿A qué programa asistes?"),
                                  QStringLiteral("Em qual programa você participa?"),
                                  QStringLiteral("À quel programme participez-vous ?")));
-    setAccessibleName(_question->text());
-    _caption->setText(_page->tr(QStringLiteral("Velmora program?"),
+    setAccessibleName(m_question->text());
+    m_caption->setText(m_page->tr(QStringLiteral("Velmora program?"),
                                 QStringLiteral("¿Programa Velmora?"),
                                 QStringLiteral("Programa Velmora?"),
                                 QStringLiteral("Programme Velmora ?")));
-    _dropdown->setAccessibleName(_caption->text());
+    m_dropdown->setAccessibleName(m_caption->text());
 
     // The rows again in the new language; the selection stays.
-    _programItems();
-    _dropdown->setPlaceholderText(_page->tr(QStringLiteral("Select a program"),
+    fillProgramDropdown();
+    m_dropdown->setPlaceholderText(m_page->tr(QStringLiteral("Select a program"),
                                             QStringLiteral("Selecciona un programa"),
                                             QStringLiteral("Selecione um programa"),
                                             QStringLiteral("Sélectionnez un programme")));
 
-    _saveButton->setText(_isSaving ? _page->tr(QStringLiteral("Saving..."),
+    m_saveButton->setText(m_isSaving ? m_page->tr(QStringLiteral("Saving..."),
                                                QStringLiteral("Guardando..."),
                                                QStringLiteral("Salvando..."),
                                                QStringLiteral("Enregistrement..."))
-                                   : _page->tr(QStringLiteral("Save"), QStringLiteral("Guardar"), QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
-    _saveButton->setEnabled(!_isSaving);
-    _dropdown->update();
+                                   : m_page->tr(QStringLiteral("Save"), QStringLiteral("Guardar"), QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
+    m_saveButton->setEnabled(!m_isSaving);
+    m_dropdown->update();
     updateGeometry();
-    _overlay->layoutPanel();
+    m_overlay->layoutPanel();
 }
 
 void ProgramDialog::updateWidth()
 {
     // The field's box is 90 % of the window's width, within the room the
     // dialog has between the window's edges.
-    const int windowWidth = _overlay->width();
+    const int windowWidth = m_overlay->width();
     const int room = windowWidth - 2 * ModalOverlay::minSideMargin;
     const int boxWidth = std::min(windowWidth * 9 / 10, room - 2 * panelPadding);
-    _fieldBox->setFixedWidth(std::max(0, boxWidth));
+    m_fieldBox->setFixedWidth(std::max(0, boxWidth));
     setMaximumWidth(std::max(0, std::min(room, boxWidth + 2 * panelPadding)));
 }
 
 bool ProgramDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // The window changed size: the field's box follows the window's width.
-    if (watched == _overlay && event->type() == QEvent::Resize)
+    if (watched == m_overlay && event->type() == QEvent::Resize)
         updateWidth();
     return QDialog::eventFilter(watched, event);
 }
@@ -384,47 +384,47 @@ void ProgramDialog::paintEvent(QPaintEvent *)
 
 QString ProgramDialog::closedFieldText() const
 {
-    return _dropdown->closedFieldText();
+    return m_dropdown->closedFieldText();
 }
 
 void ProgramDialog::onProgramPicked(int index)
 {
-    const QVariant value = _dropdown->itemData(index, valueRole);
+    const QVariant value = m_dropdown->itemData(index, valueRole);
     if (!value.isValid())
         return;
-    _selectedProgram = value.toString();
-    _dropdown->update();
+    m_selectedProgram = value.toString();
+    m_dropdown->update();
 }
 
 void ProgramDialog::showError(const QString &text)
 {
-    _errorLine->setText(text);
-    _errorLine->setVisible(!text.isEmpty());
-    _overlay->layoutPanel();
+    m_errorLine->setText(text);
+    m_errorLine->setVisible(!text.isEmpty());
+    m_overlay->layoutPanel();
 }
 
 QCoro::Task<> ProgramDialog::save()
 {
-    if (_isSaving || !_page)
+    if (m_isSaving || !m_page)
         co_return;
     // Validation runs only here: nothing selected is the one error.
-    if (!_selectedProgram) {
-        showError(_page->tr(QStringLiteral("Please select an option"),
+    if (!m_selectedProgram) {
+        showError(m_page->tr(QStringLiteral("Please select an option"),
                             QStringLiteral("Selecciona una opción"),
                             QStringLiteral("Selecione uma opção"),
                             QStringLiteral("Veuillez sélectionner une option")));
         co_return;
     }
     showError(QString());
-    _isSaving = true;
+    m_isSaving = true;
     retranslate();
 
-    const QString value = *_selectedProgram;
+    const QString value = *m_selectedProgram;
     QPointer<ProgramDialog> self(this);
-    QPointer<SolvaneHomePage> page(_page);
+    QPointer<HomePage> page(m_page);
     bool failed = false;
     try {
-        co_await page->_submitProgramChoice(value);
+        co_await page->submitProgramChoice(value);
     } catch (...) {
         failed = true;
     }
@@ -437,17 +437,17 @@ QCoro::Task<> ProgramDialog::save()
                                                   QStringLiteral("Error: No se pudo guardar tu elección en este equipo."),
                                                   QStringLiteral("Erro: Não foi possível salvar sua escolha neste computador."),
                                                   QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur.")),
-                                         QColor::fromRgba(SolvaneHomePage::failureMessageColor));
+                                         QColor::fromRgba(HomePage::failureMessageColor));
     }
     self->closeDialog();
 }
 
 void ProgramDialog::closeDialog()
 {
-    if (_closed)
+    if (m_closed)
         return;
-    _closed = true;
+    m_closed = true;
     hide();
-    _overlay->hide();
+    m_overlay->hide();
     Q_EMIT closed();
 }

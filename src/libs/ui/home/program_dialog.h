@@ -15,7 +15,7 @@ class ModalOverlay;
 class ProgramComboBox;
 class QLabel;
 class QPushButton;
-class SolvaneHomePage;
+class HomePage;
 class DialogLanguageButton;
 
 // Asks which program the user attends. Drawn inside the window above the
@@ -27,16 +27,16 @@ class ProgramDialog : public QDialog
     Q_DISABLE_COPY_MOVE(ProgramDialog)
 
 public:
-    explicit ProgramDialog(SolvaneHomePage *page);
+    explicit ProgramDialog(HomePage *page);
     ~ProgramDialog() override;
 
-    ModalOverlay *overlay() const { return _overlay; }
+    ModalOverlay *overlay() const { return m_overlay; }
     void open() override;
 
-    std::optional<QString> selectedProgram() const { return _selectedProgram; }
+    std::optional<QString> selectedProgram() const { return m_selectedProgram; }
     // What the closed dropdown shows: the pick's short label or label, or the hint.
     QString closedFieldText() const;
-    bool isSaving() const { return _isSaving; }
+    bool isSaving() const { return m_isSaving; }
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -54,9 +54,9 @@ protected:
 
 private:
     DialogLanguageButton *langButton(const QString &name, Language language);
-    QWidget *_programDropdownField();
-    QList<ProgramOption> _programOptions() const;
-    void _programItems();
+    QWidget *makeProgramField();
+    QList<ProgramOption> currentProgramOptions() const;
+    void fillProgramDropdown();
     void retranslate();
     void updateWidth();
     void onProgramPicked(int index);
@@ -64,17 +64,17 @@ private:
     void showError(const QString &text);
     void closeDialog();
 
-    QPointer<SolvaneHomePage> _page;
-    ModalOverlay *_overlay;
-    QList<DialogLanguageButton *> _languageButtons;
-    QLabel *_question;
-    QLabel *_caption;
-    QWidget *_fieldBox;
-    ProgramComboBox *_dropdown;
-    QLabel *_errorLine;
-    QPushButton *_saveButton;
+    QPointer<HomePage> m_page;
+    ModalOverlay *m_overlay;
+    QList<DialogLanguageButton *> m_languageButtons;
+    QLabel *m_question;
+    QLabel *m_caption;
+    QWidget *m_fieldBox;
+    ProgramComboBox *m_dropdown;
+    QLabel *m_errorLine;
+    QPushButton *m_saveButton;
 
-    std::optional<QString> _selectedProgram;
-    bool _isSaving = false;
-    bool _closed = false;
+    std::optional<QString> m_selectedProgram;
+    bool m_isSaving = false;
+    bool m_closed = false;
 };

@@ -46,10 +46,10 @@ QPushButton *makeButton(const char *objectName, const char *style, QWidget *pare
 
 UpdateCard::UpdateCard(QWidget *parent)
     : QWidget(parent)
-    , _title(new ParagraphLabel(this))
-    , _link(new ElidedLabel(this))
-    , _openButton(makeButton("openUpdateButton", raisedButtonStyle, this))
-    , _dismissButton(makeButton("dismissUpdateButton", flatButtonStyle, this))
+    , m_title(new ParagraphLabel(this))
+    , m_link(new ElidedLabel(this))
+    , m_openButton(makeButton("openUpdateButton", raisedButtonStyle, this))
+    , m_dismissButton(makeButton("dismissUpdateButton", flatButtonStyle, this))
 {
     setObjectName(QStringLiteral("updateCard"));
     auto *column = new QVBoxLayout(this);
@@ -57,35 +57,35 @@ UpdateCard::UpdateCard(QWidget *parent)
     column->setContentsMargins(side, topInset + innerMargin, side, innerMargin);
     column->setSpacing(0);
 
-    _title->setObjectName(QStringLiteral("updateTitle"));
-    _title->setFont(PageFonts::font(textPixels, QFont::Bold));
-    _title->setTextColor(QColor::fromRgba(titleColor));
-    _title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    column->addWidget(_title);
+    m_title->setObjectName(QStringLiteral("updateTitle"));
+    m_title->setFont(PageFonts::font(textPixels, QFont::Bold));
+    m_title->setTextColor(QColor::fromRgba(titleColor));
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(m_title);
     column->addSpacing(4);
 
-    _link->setObjectName(QStringLiteral("updateLink"));
-    _link->setFont(PageFonts::font(textPixels));
-    QPalette linkColors = _link->palette();
+    m_link->setObjectName(QStringLiteral("updateLink"));
+    m_link->setFont(PageFonts::font(textPixels));
+    QPalette linkColors = m_link->palette();
     linkColors.setColor(QPalette::WindowText, QColor::fromRgba(linkColor));
-    _link->setPalette(linkColors);
-    column->addWidget(_link);
+    m_link->setPalette(linkColors);
+    column->addWidget(m_link);
     column->addSpacing(8);
 
     auto *buttons = new QWidget(this);
     auto *flow = new FlowLayout(8, 8, buttons);
-    flow->addWidget(_openButton);
-    flow->addWidget(_dismissButton);
+    flow->addWidget(m_openButton);
+    flow->addWidget(m_dismissButton);
     column->addWidget(buttons);
 
-    auto *shadow = new QGraphicsDropShadowEffect(_openButton);
+    auto *shadow = new QGraphicsDropShadowEffect(m_openButton);
     shadow->setBlurRadius(4);
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 70));
-    _openButton->setGraphicsEffect(shadow);
+    m_openButton->setGraphicsEffect(shadow);
 
-    connect(_openButton, &QPushButton::clicked, this, [this] { open(); });
-    connect(_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
+    connect(m_openButton, &QPushButton::clicked, this, [this] { open(); });
+    connect(m_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
     connect(PushNotificationService::lastNotificationUrl(), &ObservableText::changed, this, &UpdateCard::refresh);
     refresh();
 }
@@ -94,18 +94,18 @@ UpdateCard::~UpdateCard() = default;
 
 void UpdateCard::retranslate(Language language)
 {
-    _language = language;
-    _title->setPlainParagraph(pickText(language,
+    m_language = language;
+    m_title->setPlainParagraph(pickText(language,
         QStringLiteral("Latest update received"),
                                         QStringLiteral("Última actualización recibida"),
                                         QStringLiteral("Última atualização recebida"),
                                         QStringLiteral("Dernière mise à jour reçue")));
-    _openButton->setText(pickText(language,
+    m_openButton->setText(pickText(language,
         QStringLiteral("Open update"),
                                    QStringLiteral("Abrir actualización"),
                                    QStringLiteral("Abrir atualização"),
                                    QStringLiteral("Ouvrir la mise à jour")));
-    _dismissButton->setText(pickText(language,
+    m_dismissButton->setText(pickText(language,
         QStringLiteral("Dismiss"), QStringLiteral("Descartar"), QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
 }
 
@@ -120,13 +120,13 @@ QString UpdateCard::openFailedText(Language language)
 
 QString UpdateCard::shownLink() const
 {
-    return isHidden() ? QString() : _link->text();
+    return isHidden() ? QString() : m_link->text();
 }
 
 void UpdateCard::refresh()
 {
     const QString link = PushNotificationService::lastNotificationUrl()->value().value_or(QString()).trimmed();
-    _link->setText(LinkSafety::shownText(link));
+    m_link->setText(LinkSafety::shownText(link));
     if (link.isEmpty())
         hide();
     else if (parentWidget())
@@ -144,7 +144,7 @@ QCoro::Task<> UpdateCard::open()
     }
     // In the language current now, not at the tap.
     if (!opened && self)
-        Q_EMIT self->messageRequested(openFailedText(self->_language));
+        Q_EMIT self->messageRequested(openFailedText(self->m_language));
 }
 
 void UpdateCard::dismiss()

@@ -31,8 +31,8 @@ public:
     // The link as shown (and as screen readers read it), or empty while the
     // card is hidden.
     QString shownLink() const;
-    QPushButton *openButton() const { return _openButton; }
-    QPushButton *dismissButton() const { return _dismissButton; }
+    QPushButton *openButton() const { return m_openButton; }
+    QPushButton *dismissButton() const { return m_dismissButton; }
 
     // Opens the stored link; tells the user when that fails.
     QCoro::Task<> open();
@@ -62,9 +62,9 @@ private:
     void refresh();
     QRectF panelRect() const;
 
-    Language _language = Language::en;
-    ParagraphLabel *_title;
-    ElidedLabel *_link;
-    QPushButton *_openButton;
-    QPushButton *_dismissButton;
+    Language m_language = Language::en;
+    ParagraphLabel *m_title;
+    ElidedLabel *m_link;
+    QPushButton *m_openButton;
+    QPushButton *m_dismissButton;
 };

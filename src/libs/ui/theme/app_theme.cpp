@@ -35,7 +35,7 @@ QColor rgba(QRgb value)
 } // namespace
 
 AppTheme::AppTheme(const ColorSchemeRoles &scheme)
-    : _scheme(scheme)
+    : m_scheme(scheme)
 {
 }
 
@@ -52,26 +52,26 @@ QPalette AppTheme::palette() const
     };
     setAll(QPalette::Window, pageBackground());
     setAll(QPalette::WindowText, text());
-    setAll(QPalette::Base, rgba(_scheme.surfaceContainerLowest));
-    setAll(QPalette::AlternateBase, rgba(_scheme.surfaceContainerLow));
+    setAll(QPalette::Base, rgba(m_scheme.surfaceContainerLowest));
+    setAll(QPalette::AlternateBase, rgba(m_scheme.surfaceContainerLow));
     setAll(QPalette::Text, text());
-    setAll(QPalette::PlaceholderText, rgba(_scheme.onSurfaceVariant));
-    setAll(QPalette::Button, rgba(_scheme.surfaceContainerLow));
-    setAll(QPalette::ButtonText, rgba(_scheme.primary));
-    setAll(QPalette::BrightText, rgba(_scheme.onPrimary));
-    setAll(QPalette::Highlight, rgba(_scheme.primary));
-    setAll(QPalette::HighlightedText, rgba(_scheme.onPrimary));
-    setAll(QPalette::Link, rgba(_scheme.primary));
-    setAll(QPalette::LinkVisited, rgba(_scheme.tertiary));
-    setAll(QPalette::ToolTipBase, rgba(_scheme.inverseSurface));
-    setAll(QPalette::ToolTipText, rgba(_scheme.inverseOnSurface));
-    setAll(QPalette::Light, rgba(_scheme.surfaceContainerLowest));
-    setAll(QPalette::Midlight, rgba(_scheme.surfaceContainerHigh));
-    setAll(QPalette::Mid, rgba(_scheme.outlineVariant));
-    setAll(QPalette::Dark, rgba(_scheme.outline));
-    setAll(QPalette::Shadow, rgba(_scheme.shadow));
+    setAll(QPalette::PlaceholderText, rgba(m_scheme.onSurfaceVariant));
+    setAll(QPalette::Button, rgba(m_scheme.surfaceContainerLow));
+    setAll(QPalette::ButtonText, rgba(m_scheme.primary));
+    setAll(QPalette::BrightText, rgba(m_scheme.onPrimary));
+    setAll(QPalette::Highlight, rgba(m_scheme.primary));
+    setAll(QPalette::HighlightedText, rgba(m_scheme.onPrimary));
+    setAll(QPalette::Link, rgba(m_scheme.primary));
+    setAll(QPalette::LinkVisited, rgba(m_scheme.tertiary));
+    setAll(QPalette::ToolTipBase, rgba(m_scheme.inverseSurface));
+    setAll(QPalette::ToolTipText, rgba(m_scheme.inverseOnSurface));
+    setAll(QPalette::Light, rgba(m_scheme.surfaceContainerLowest));
+    setAll(QPalette::Midlight, rgba(m_scheme.surfaceContainerHigh));
+    setAll(QPalette::Mid, rgba(m_scheme.outlineVariant));
+    setAll(QPalette::Dark, rgba(m_scheme.outline));
+    setAll(QPalette::Shadow, rgba(m_scheme.shadow));
     // Disabled controls: the scheme's on-surface at 38 %, its usual rule.
-    QColor disabled = rgba(_scheme.onSurface);
+    QColor disabled = rgba(m_scheme.onSurface);
     disabled.setAlphaF(0.38f);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabled);

@@ -18,13 +18,13 @@ public:
     static constexpr QRgb pageBackgroundColor = 0xFFFFFFFF;
     static constexpr QRgb textColor = 0xFF1D2530;
 
-    const ColorSchemeRoles &scheme() const { return _scheme; }
+    const ColorSchemeRoles &scheme() const { return m_scheme; }
     QColor pageBackground() const { return QColor::fromRgba(pageBackgroundColor); }
     QColor text() const { return QColor::fromRgba(textColor); }
     // Transient messages float above the bottom edge rather than spanning it.
     bool floatingMessages() const { return true; }
-    QColor messageBackground() const { return QColor::fromRgba(_scheme.inverseSurface); }
-    QColor messageText() const { return QColor::fromRgba(_scheme.inverseOnSurface); }
+    QColor messageBackground() const { return QColor::fromRgba(m_scheme.inverseSurface); }
+    QColor messageText() const { return QColor::fromRgba(m_scheme.inverseOnSurface); }
 
     QPalette palette() const;
     // Palette, style and the page's font defaults for the whole application.
@@ -33,5 +33,5 @@ public:
 private:
     explicit AppTheme(const ColorSchemeRoles &scheme);
 
-    ColorSchemeRoles _scheme;
+    ColorSchemeRoles m_scheme;
 };

@@ -16,33 +16,33 @@ ArrangedLayout::~ArrangedLayout()
 
 void ArrangedLayout::setArrangement(Arrangement arrangement)
 {
-    _arrangement = std::move(arrangement);
+    m_arrangement = std::move(arrangement);
     invalidate();
 }
 
 void ArrangedLayout::addItem(QLayoutItem *item)
 {
-    _items.append(item);
+    m_items.append(item);
     invalidate();
 }
 
 QLayoutItem *ArrangedLayout::itemAt(int index) const
 {
-    return _items.value(index);
+    return m_items.value(index);
 }
 
 QLayoutItem *ArrangedLayout::takeAt(int index)
 {
-    if (index < 0 || index >= _items.size())
+    if (index < 0 || index >= m_items.size())
         return nullptr;
-    QLayoutItem *item = _items.takeAt(index);
+    QLayoutItem *item = m_items.takeAt(index);
     invalidate();
     return item;
 }
 
 int ArrangedLayout::count() const
 {
-    return static_cast<int>(_items.size());
+    return static_cast<int>(m_items.size());
 }
 
 Qt::Orientations ArrangedLayout::expandingDirections() const
@@ -52,15 +52,15 @@ Qt::Orientations ArrangedLayout::expandingDirections() const
 
 int ArrangedLayout::heightForWidth(int width) const
 {
-    if (!_arrangement)
+    if (!m_arrangement)
         return 0;
-    if (width != _cachedWidth) {
+    if (width != m_cachedWidth) {
         const QMargins margins = contentsMargins();
         const int inner = std::max(0, width - margins.left() - margins.right());
-        _cachedHeight = _arrangement(QRect(0, 0, inner, 0), false) + margins.top() + margins.bottom();
-        _cachedWidth = width;
+        m_cachedHeight = m_arrangement(QRect(0, 0, inner, 0), false) + margins.top() + margins.bottom();
+        m_cachedWidth = width;
     }
-    return _cachedHeight;
+    return m_cachedHeight;
 }
 
 QSize ArrangedLayout::sizeHint() const
@@ -80,13 +80,13 @@ QSize ArrangedLayout::minimumSize() const
 void ArrangedLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    if (_arrangement)
-        _arrangement(rect.marginsRemoved(contentsMargins()), true);
+    if (m_arrangement)
+        m_arrangement(rect.marginsRemoved(contentsMargins()), true);
 }
 
 void ArrangedLayout::invalidate()
 {
-    _cachedWidth = -1;
+    m_cachedWidth = -1;
     QLayout::invalidate();
 }
 

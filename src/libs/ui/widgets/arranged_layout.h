@@ -48,8 +48,8 @@ public:
     static constexpr int preferredWidth = 600;
 
 private:
-    QList<QLayoutItem *> _items;
-    Arrangement _arrangement;
-    mutable int _cachedWidth = -1;
-    mutable int _cachedHeight = 0;
+    QList<QLayoutItem *> m_items;
+    Arrangement m_arrangement;
+    mutable int m_cachedWidth = -1;
+    mutable int m_cachedHeight = 0;
 };

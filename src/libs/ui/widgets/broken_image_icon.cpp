@@ -5,8 +5,8 @@
 
 BrokenImageIcon::BrokenImageIcon(int side, const QColor &color, QWidget *parent)
     : QWidget(parent)
-    , _side(side)
-    , _color(color)
+    , m_side(side)
+    , m_color(color)
 {
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,7 +53,7 @@ void BrokenImageIcon::paintEvent(QPaintEvent *)
     const QPainterPath gap = gapStroker.createStroke(bar).united(bar);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(_color);
+    painter.setBrush(m_color);
     painter.drawPath(picture.subtracted(gap));
     painter.drawPath(bar);
 }

@@ -14,13 +14,13 @@ public:
     BrokenImageIcon(int side, const QColor &color, QWidget *parent = nullptr);
     ~BrokenImageIcon() override;
 
-    QColor color() const { return _color; }
-    QSize sizeHint() const override { return {_side, _side}; }
+    QColor color() const { return m_color; }
+    QSize sizeHint() const override { return {m_side, m_side}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int _side;
-    QColor _color;
+    int m_side;
+    QColor m_color;
 };

@@ -19,20 +19,20 @@ QList<QPointer<FittedImage>> &waitingPictures()
 
 FittedImage::FittedImage(const QString &path, QWidget *parent)
     : QWidget(parent)
-    , _path(path)
-    , _naturalSize(QImageReader(path).size())
+    , m_path(path)
+    , m_naturalSize(QImageReader(path).size())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!_naturalSize.isEmpty())
+    if (!m_naturalSize.isEmpty())
         waitingPictures().append(this);
 }
 
 void FittedImage::decode() const
 {
-    if (_decoded)
+    if (m_decoded)
         return;
-    _decoded = true;
-    _image = QImage(_path);
+    m_decoded = true;
+    m_image = QImage(m_path);
 }
 
 void FittedImage::decodeWaitingPictures()
@@ -48,41 +48,41 @@ FittedImage::~FittedImage() = default;
 
 void FittedImage::setFit(Fit fit)
 {
-    if (_fit == fit)
+    if (m_fit == fit)
         return;
-    _fit = fit;
+    m_fit = fit;
     update();
 }
 
 void FittedImage::setPreferredHeight(int height)
 {
-    _preferredHeight = height;
+    m_preferredHeight = height;
     updateGeometry();
 }
 
 QSize FittedImage::sizeHint() const
 {
-    if (_preferredHeight < 0)
-        return _naturalSize;
-    if (_naturalSize.isEmpty())
-        return {0, _preferredHeight};
-    const int width = qRound(qreal(_naturalSize.width()) * _preferredHeight / _naturalSize.height());
-    return {width, _preferredHeight};
+    if (m_preferredHeight < 0)
+        return m_naturalSize;
+    if (m_naturalSize.isEmpty())
+        return {0, m_preferredHeight};
+    const int width = qRound(qreal(m_naturalSize.width()) * m_preferredHeight / m_naturalSize.height());
+    return {width, m_preferredHeight};
 }
 
 QSize FittedImage::minimumSizeHint() const
 {
-    return {0, _preferredHeight < 0 ? 0 : _preferredHeight};
+    return {0, m_preferredHeight < 0 ? 0 : m_preferredHeight};
 }
 
 QRectF FittedImage::drawnRect() const
 {
-    if (_naturalSize.isEmpty())
+    if (m_naturalSize.isEmpty())
         return {};
     const QSizeF box = size();
-    QSizeF drawn = _naturalSize;
+    QSizeF drawn = m_naturalSize;
     const bool larger = drawn.width() > box.width() || drawn.height() > box.height();
-    if (_fit == Fit::contain || larger)
+    if (m_fit == Fit::contain || larger)
         drawn.scale(box, Qt::KeepAspectRatio);
     return QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn);
 }
@@ -91,15 +91,15 @@ const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
 {
     decode();
     if (devicePixelRatio <= 1.0)
-        return _image;
-    if (!_doubleLoaded) {
-        _doubleLoaded = true;
-        const QFileInfo info(_path);
+        return m_image;
+    if (!m_doubleLoaded) {
+        m_doubleLoaded = true;
+        const QFileInfo info(m_path);
         const QString doublePath = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
         if (QFileInfo::exists(doublePath))
-            _doubleImage = QImage(doublePath);
+            m_doubleImage = QImage(doublePath);
     }
-    return _doubleImage.isNull() ? _image : _doubleImage;
+    return m_doubleImage.isNull() ? m_image : m_doubleImage;
 }
 
 void FittedImage::paintEvent(QPaintEvent *)
@@ -110,7 +110,7 @@ void FittedImage::paintEvent(QPaintEvent *)
     if (!waitingPictures().isEmpty())
         QTimer::singleShot(16, qApp, &FittedImage::decodeWaitingPictures);
     decode();
-    if (_image.isNull())
+    if (m_image.isNull())
         return;
     // Scaled once per size with area averaging: a plain smooth draw of a much
     // larger picture would sample too few of its pixels and look grainy.
@@ -119,12 +119,12 @@ void FittedImage::paintEvent(QPaintEvent *)
     const QSize devicePixels = (target.size() * ratio).toSize();
     if (devicePixels.isEmpty())
         return;
-    if (_scaled.size() != devicePixels || _scaledRatio != ratio) {
-        _scaled = imageForRatio(ratio).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        _scaled.setDevicePixelRatio(ratio);
-        _scaledRatio = ratio;
+    if (m_scaled.size() != devicePixels || m_scaledRatio != ratio) {
+        m_scaled = imageForRatio(ratio).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledRatio = ratio;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, _scaled);
+    painter.drawImage(target, m_scaled);
 }

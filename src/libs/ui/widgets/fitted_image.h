@@ -22,13 +22,13 @@ public:
     explicit FittedImage(const QString &path, QWidget *parent = nullptr);
     ~FittedImage() override;
 
-    QString path() const { return _path; }
+    QString path() const { return m_path; }
     // True when the file is missing or not a picture; known without decoding it.
-    bool isNull() const { return _naturalSize.isEmpty(); }
+    bool isNull() const { return m_naturalSize.isEmpty(); }
     // The picture's size in logical pixels (that of the file without "@2x").
-    QSize naturalSize() const { return _naturalSize; }
+    QSize naturalSize() const { return m_naturalSize; }
     void setFit(Fit fit);
-    Fit fit() const { return _fit; }
+    Fit fit() const { return m_fit; }
     // Where the picture lands inside the widget.
     QRectF drawnRect() const;
 
@@ -49,14 +49,14 @@ private:
     void decode() const;
     static void decodeWaitingPictures();
 
-    QString _path;
-    mutable bool _decoded = false;
-    mutable QImage _image;
-    mutable QImage _doubleImage;
-    mutable bool _doubleLoaded = false;
-    QImage _scaled;
-    qreal _scaledRatio = 0;
-    QSize _naturalSize;
-    Fit _fit = Fit::contain;
-    int _preferredHeight = -1;
+    QString m_path;
+    mutable bool m_decoded = false;
+    mutable QImage m_image;
+    mutable QImage m_doubleImage;
+    mutable bool m_doubleLoaded = false;
+    QImage m_scaled;
+    qreal m_scaledRatio = 0;
+    QSize m_naturalSize;
+    Fit m_fit = Fit::contain;
+    int m_preferredHeight = -1;
 };

@@ -4,8 +4,8 @@
 
 FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget *parent)
     : QLayout(parent)
-    , _horizontalSpacing(horizontalSpacing)
-    , _verticalSpacing(verticalSpacing)
+    , m_horizontalSpacing(horizontalSpacing)
+    , m_verticalSpacing(verticalSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -18,24 +18,24 @@ FlowLayout::~FlowLayout()
 
 void FlowLayout::addItem(QLayoutItem *item)
 {
-    _items.append(item);
+    m_items.append(item);
 }
 
 QLayoutItem *FlowLayout::itemAt(int index) const
 {
-    return _items.value(index);
+    return m_items.value(index);
 }
 
 QLayoutItem *FlowLayout::takeAt(int index)
 {
-    if (index < 0 || index >= _items.size())
+    if (index < 0 || index >= m_items.size())
         return nullptr;
-    return _items.takeAt(index);
+    return m_items.takeAt(index);
 }
 
 int FlowLayout::count() const
 {
-    return static_cast<int>(_items.size());
+    return static_cast<int>(m_items.size());
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const
@@ -59,7 +59,7 @@ QSize FlowLayout::sizeHint() const
     int width = 0;
     int height = 0;
     int visible = 0;
-    for (QLayoutItem *item : _items) {
+    for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
@@ -68,7 +68,7 @@ QSize FlowLayout::sizeHint() const
         ++visible;
     }
     if (visible > 1)
-        width += (visible - 1) * _horizontalSpacing;
+        width += (visible - 1) * m_horizontalSpacing;
     const QMargins margins = contentsMargins();
     return QSize(width, height).grownBy(margins);
 }
@@ -76,7 +76,7 @@ QSize FlowLayout::sizeHint() const
 QSize FlowLayout::minimumSize() const
 {
     QSize size;
-    for (QLayoutItem *item : _items) {
+    for (QLayoutItem *item : m_items) {
         if (!item->isEmpty())
             size = size.expandedTo(item->minimumSize());
     }
@@ -91,7 +91,7 @@ void FlowLayout::setGeometry(const QRect &rect)
 
 void FlowLayout::setLineAlignment(Qt::Alignment alignment)
 {
-    _lineAlignment = alignment;
+    m_lineAlignment = alignment;
     invalidate();
 }
 
@@ -104,17 +104,17 @@ int FlowLayout::doLayout(const QRect &rect, bool apply) const
         int height = 0;
     };
     QList<Line> lines(1);
-    for (QLayoutItem *item : _items) {
+    for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
         Line *line = &lines.last();
-        const int needed = line->items.isEmpty() ? hint.width() : line->width + _horizontalSpacing + hint.width();
+        const int needed = line->items.isEmpty() ? hint.width() : line->width + m_horizontalSpacing + hint.width();
         if (!line->items.isEmpty() && needed > area.width()) {
             lines.append(Line());
             line = &lines.last();
         }
-        line->width = line->items.isEmpty() ? hint.width() : line->width + _horizontalSpacing + hint.width();
+        line->width = line->items.isEmpty() ? hint.width() : line->width + m_horizontalSpacing + hint.width();
         line->height = std::max(line->height, hint.height());
         line->items.append({item, hint});
     }
@@ -125,16 +125,16 @@ int FlowLayout::doLayout(const QRect &rect, bool apply) const
         if (line.items.isEmpty())
             continue;
         if (index > 0)
-            y += _verticalSpacing;
+            y += m_verticalSpacing;
         int x = area.x();
-        if (_lineAlignment & Qt::AlignRight)
+        if (m_lineAlignment & Qt::AlignRight)
             x = area.right() + 1 - line.width;
-        else if (_lineAlignment & Qt::AlignHCenter)
+        else if (m_lineAlignment & Qt::AlignHCenter)
             x = area.x() + (area.width() - line.width) / 2;
         if (apply) {
             for (const auto &[item, hint] : line.items) {
                 item->setGeometry(QRect(QPoint(x, y + (line.height - hint.height()) / 2), hint));
-                x += hint.width() + _horizontalSpacing;
+                x += hint.width() + m_horizontalSpacing;
             }
         }
         y += line.height;

@@ -30,8 +30,8 @@ public:
 private:
     int doLayout(const QRect &rect, bool apply) const;
 
-    QList<QLayoutItem *> _items;
-    int _horizontalSpacing;
-    int _verticalSpacing;
-    Qt::Alignment _lineAlignment = Qt::AlignLeft;
+    QList<QLayoutItem *> m_items;
+    int m_horizontalSpacing;
+    int m_verticalSpacing;
+    Qt::Alignment m_lineAlignment = Qt::AlignLeft;
 };

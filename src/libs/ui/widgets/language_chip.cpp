@@ -15,7 +15,7 @@ constexpr qreal radius = 6;
 
 LanguageChip::LanguageChip(const QString &name, Language language, QWidget *parent)
     : QAbstractButton(parent)
-    , _language(language)
+    , m_language(language)
 {
     setText(name);
     setAccessibleName(name + QStringLiteral(" language selector"));
@@ -31,15 +31,15 @@ LanguageChip::~LanguageChip() = default;
 
 void LanguageChip::setCurrent(bool current)
 {
-    if (_current == current)
+    if (m_current == current)
         return;
-    _current = current;
+    m_current = current;
     update();
 }
 
 QColor LanguageChip::textColor() const
 {
-    return QColor::fromRgba(_current ? currentColor : otherColor);
+    return QColor::fromRgba(m_current ? currentColor : otherColor);
 }
 
 QSize LanguageChip::sizeHint() const

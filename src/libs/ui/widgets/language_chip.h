@@ -19,9 +19,9 @@ public:
     static constexpr QRgb currentColor = 0xFF000000;
     static constexpr QRgb otherColor = 0xFF9E9E9E;
 
-    Language language() const { return _language; }
+    Language language() const { return m_language; }
     void setCurrent(bool current);
-    bool isCurrent() const { return _current; }
+    bool isCurrent() const { return m_current; }
     QColor textColor() const;
 
     QSize sizeHint() const override;
@@ -31,6 +31,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    Language _language;
-    bool _current = false;
+    Language m_language;
+    bool m_current = false;
 };

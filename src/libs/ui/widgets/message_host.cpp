@@ -18,22 +18,22 @@ constexpr int maxBarWidth = 640;
 
 MessageHost::MessageHost(QWidget *parent)
     : QFrame(parent)
-    , _label(new QLabel(this))
+    , m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("messageHost"));
     setAccessibleName(QString());
     setAttribute(Qt::WA_TranslucentBackground);
-    _label->setObjectName(QStringLiteral("messageText"));
-    _label->setWordWrap(true);
-    _label->setTextFormat(Qt::PlainText);
+    m_label->setObjectName(QStringLiteral("messageText"));
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(_label);
+    layout->addWidget(m_label);
 
-    _timer.setSingleShot(true);
-    _timer.setInterval(defaultDisplayMilliseconds);
-    connect(&_timer, &QTimer::timeout, this, [this] {
-        _current.reset();
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(defaultDisplayMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_current.reset();
         hide();
         showNext();
     });
@@ -45,47 +45,47 @@ MessageHost::~MessageHost() = default;
 
 void MessageHost::showMessage(const QString &text, std::optional<QColor> background)
 {
-    _queue.enqueue({text, background});
-    if (!_current)
+    m_queue.enqueue({text, background});
+    if (!m_current)
         showNext();
 }
 
 QString MessageHost::currentText() const
 {
-    return _current ? _current->text : QString();
+    return m_current ? m_current->text : QString();
 }
 
 std::optional<QColor> MessageHost::currentBackground() const
 {
-    return _current ? _current->background : std::nullopt;
+    return m_current ? m_current->background : std::nullopt;
 }
 
 void MessageHost::setDisplayDuration(int milliseconds)
 {
-    _timer.setInterval(milliseconds);
+    m_timer.setInterval(milliseconds);
 }
 
 void MessageHost::showNext()
 {
-    if (_queue.isEmpty())
+    if (m_queue.isEmpty())
         return;
-    _current = _queue.dequeue();
+    m_current = m_queue.dequeue();
     const AppTheme theme = AppTheme::light();
-    const QColor background = _current->background.value_or(theme.messageBackground());
-    QPalette palette = _label->palette();
-    palette.setColor(QPalette::WindowText, _current->background ? QColor(Qt::white) : theme.messageText());
-    _label->setPalette(palette);
-    _label->setText(_current->text);
-    setAccessibleName(_current->text);
+    const QColor background = m_current->background.value_or(theme.messageBackground());
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, m_current->background ? QColor(Qt::white) : theme.messageText());
+    m_label->setPalette(palette);
+    m_label->setText(m_current->text);
+    setAccessibleName(m_current->text);
     reposition();
     show();
     raise();
     update();
-    _timer.start();
+    m_timer.start();
 
     QAccessibleEvent announcement(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&announcement);
-    Q_EMIT messageShown(_current->text, background);
+    Q_EMIT messageShown(m_current->text, background);
 }
 
 void MessageHost::reposition()
@@ -100,18 +100,18 @@ void MessageHost::reposition()
 
 bool MessageHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && _current)
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_current)
         reposition();
     return QFrame::eventFilter(watched, event);
 }
 
 void MessageHost::paintEvent(QPaintEvent *)
 {
-    if (!_current)
+    if (!m_current)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(_current->background.value_or(AppTheme::light().messageBackground()));
+    painter.setBrush(m_current->background.value_or(AppTheme::light().messageBackground()));
     painter.drawRoundedRect(rect(), 4, 4);
 }

@@ -29,7 +29,7 @@ public:
 
     QString currentText() const;
     std::optional<QColor> currentBackground() const;
-    int queuedCount() const { return static_cast<int>(_queue.size()); }
+    int queuedCount() const { return static_cast<int>(m_queue.size()); }
 
     // Shortens the display time, for tests.
     void setDisplayDuration(int milliseconds);
@@ -50,8 +50,8 @@ private:
     void showNext();
     void reposition();
 
-    QLabel *_label;
-    QQueue<Message> _queue;
-    std::optional<Message> _current;
-    QTimer _timer;
+    QLabel *m_label;
+    QQueue<Message> m_queue;
+    std::optional<Message> m_current;
+    QTimer m_timer;
 };

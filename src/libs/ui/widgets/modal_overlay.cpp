@@ -18,22 +18,22 @@ ModalOverlay::~ModalOverlay() = default;
 
 void ModalOverlay::setPanel(QWidget *panel)
 {
-    _panel = panel;
-    _panel->installEventFilter(this);
+    m_panel = panel;
+    m_panel->installEventFilter(this);
     layoutPanel();
 }
 
 void ModalOverlay::layoutPanel()
 {
-    if (!_panel)
+    if (!m_panel)
         return;
     // The panel asks for its width through its maximum width; it never comes
     // closer to the edges than the minimum margins.
     const int room = width() - 2 * minSideMargin;
-    const int panelWidth = std::max(0, std::min(room, _panel->maximumWidth()));
-    int panelHeight = _panel->hasHeightForWidth() ? _panel->heightForWidth(panelWidth) : _panel->sizeHint().height();
+    const int panelWidth = std::max(0, std::min(room, m_panel->maximumWidth()));
+    int panelHeight = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(panelWidth) : m_panel->sizeHint().height();
     panelHeight = std::max(0, std::min(panelHeight, height() - 2 * minVerticalMargin));
-    _panel->setGeometry((width() - panelWidth) / 2, (height() - panelHeight) / 2, panelWidth, panelHeight);
+    m_panel->setGeometry((width() - panelWidth) / 2, (height() - panelHeight) / 2, panelWidth, panelHeight);
 }
 
 void ModalOverlay::paintEvent(QPaintEvent *)
@@ -65,11 +65,11 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
 
 bool ModalOverlay::focusNextPrevChild(bool next)
 {
-    if (!_panel)
+    if (!m_panel)
         return false;
     QList<QWidget *> chain;
-    for (QWidget *widget : _panel->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+    for (QWidget *widget : m_panel->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(m_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
             chain.append(widget);
     }
     if (chain.isEmpty())
@@ -97,7 +97,7 @@ bool ModalOverlay::focusNextPrevChild(bool next)
 
 bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _panel && (event->type() == QEvent::LayoutRequest))
+    if (watched == m_panel && (event->type() == QEvent::LayoutRequest))
         layoutPanel();
     return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,7 @@ public:
     static constexpr int minVerticalMargin = 24;
 
     void setPanel(QWidget *panel);
-    QWidget *panel() const { return _panel; }
+    QWidget *panel() const { return m_panel; }
     void layoutPanel();
 
 protected:
@@ -32,5 +32,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *_panel = nullptr;
+    QWidget *m_panel = nullptr;
 };

@@ -6,12 +6,12 @@
 
 PageBlock::PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin, QWidget *parent)
     : QWidget(parent)
-    , _background(background)
-    , _layout(new QVBoxLayout(this))
+    , m_background(background)
+    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(objectName);
-    _layout->setContentsMargins(innerMargin);
-    _layout->setSpacing(0);
+    m_layout->setContentsMargins(innerMargin);
+    m_layout->setSpacing(0);
     if (background)
         setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -20,14 +20,14 @@ PageBlock::~PageBlock() = default;
 
 int PageBlock::innerWidth() const
 {
-    const QMargins margins = _layout->contentsMargins();
+    const QMargins margins = m_layout->contentsMargins();
     return width() - margins.left() - margins.right();
 }
 
 void PageBlock::paintEvent(QPaintEvent *event)
 {
-    if (!_background)
+    if (!m_background)
         return;
     QPainter painter(this);
-    painter.fillRect(event->rect(), *_background);
+    painter.fillRect(event->rect(), *m_background);
 }

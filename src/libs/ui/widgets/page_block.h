@@ -19,8 +19,8 @@ public:
     PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin, QWidget *parent = nullptr);
     ~PageBlock() override;
 
-    QVBoxLayout *contentLayout() const { return _layout; }
-    std::optional<QColor> background() const { return _background; }
+    QVBoxLayout *contentLayout() const { return m_layout; }
+    std::optional<QColor> background() const { return m_background; }
     // The width left for the content inside the inner margin.
     int innerWidth() const;
 
@@ -28,6 +28,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::optional<QColor> _background;
-    QVBoxLayout *_layout;
+    std::optional<QColor> m_background;
+    QVBoxLayout *m_layout;
 };

@@ -23,8 +23,8 @@ ParagraphLabel::ParagraphLabel(QWidget *parent)
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    _document.setDocumentMargin(0);
-    _document.setUndoRedoEnabled(false);
+    m_document.setDocumentMargin(0);
+    m_document.setUndoRedoEnabled(false);
     setAlignment(Qt::AlignLeft);
 }
 
@@ -32,16 +32,16 @@ ParagraphLabel::~ParagraphLabel() = default;
 
 void ParagraphLabel::setTextColor(const QColor &color)
 {
-    _color = color;
+    m_color = color;
     update();
 }
 
 void ParagraphLabel::setAlignment(Qt::Alignment alignment)
 {
-    _alignment = alignment;
+    m_alignment = alignment;
     QTextOption option(alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WordWrap);
-    _document.setDefaultTextOption(option);
+    m_document.setDefaultTextOption(option);
     forgetMeasurements();
     updateGeometry();
     update();
@@ -49,7 +49,7 @@ void ParagraphLabel::setAlignment(Qt::Alignment alignment)
 
 void ParagraphLabel::setLineHeightFactor(qreal factor)
 {
-    _lineHeightFactor = factor;
+    m_lineHeightFactor = factor;
     render();
 }
 
@@ -60,30 +60,30 @@ void ParagraphLabel::setPlainParagraph(const QString &text)
 
 void ParagraphLabel::setRichRuns(const QString &runs)
 {
-    if (runs == _runs)
+    if (runs == m_runs)
         return;
-    _runs = runs;
+    m_runs = runs;
     render();
 }
 
 QString ParagraphLabel::plainText() const
 {
-    return _document.toPlainText();
+    return m_document.toPlainText();
 }
 
 void ParagraphLabel::render()
 {
     QString style;
-    if (_lineHeightFactor > 0) {
+    if (m_lineHeightFactor > 0) {
         // The text engine scales the font's natural line height (ascent plus
         // descent) by a percentage; convert the multiple of the font size.
         const qreal pixelSize = QFontInfo(font()).pixelSize();
         const qreal natural = QFontMetricsF(font()).height();
-        const qreal percent = natural > 0 ? 100.0 * _lineHeightFactor * pixelSize / natural : 100.0;
+        const qreal percent = natural > 0 ? 100.0 * m_lineHeightFactor * pixelSize / natural : 100.0;
         style = QStringLiteral(" style=\"line-height:%1%;\"").arg(percent, 0, 'f', 1);
     }
-    _document.setDefaultFont(font());
-    _document.setHtml(QStringLiteral("<div%1>%2</div>").arg(style, _runs));
+    m_document.setDefaultFont(font());
+    m_document.setHtml(QStringLiteral("<div%1>%2</div>").arg(style, m_runs));
     forgetMeasurements();
     setAccessibleName(plainText());
     updateGeometry();
@@ -92,23 +92,23 @@ void ParagraphLabel::render()
 
 void ParagraphLabel::forgetMeasurements()
 {
-    _laidOutWidth = -1;
-    _naturalWidth = -1;
-    _heightsForWidths.clear();
+    m_laidOutWidth = -1;
+    m_naturalWidth = -1;
+    m_heightsForWidths.clear();
 }
 
 void ParagraphLabel::layOutAt(int width) const
 {
-    if (_laidOutWidth == width)
+    if (m_laidOutWidth == width)
         return;
-    _document.setTextWidth(width);
-    _laidOutWidth = width;
+    m_document.setTextWidth(width);
+    m_laidOutWidth = width;
 }
 
 QRect ParagraphLabel::fragmentRect(const QString &fragment) const
 {
     layOutAt(width());
-    const QTextCursor found = _document.find(fragment);
+    const QTextCursor found = m_document.find(fragment);
     if (found.isNull())
         return {};
     const QTextBlock block = found.block();
@@ -118,7 +118,7 @@ QRect ParagraphLabel::fragmentRect(const QString &fragment) const
     const QTextLine line = layout->lineForTextPosition(start);
     if (!line.isValid())
         return {};
-    const QPointF origin = _document.documentLayout()->blockBoundingRect(block).topLeft() + layout->position();
+    const QPointF origin = m_document.documentLayout()->blockBoundingRect(block).topLeft() + layout->position();
     const qreal left = line.cursorToX(start);
     const qreal right = line.lineNumber() == layout->lineForTextPosition(end).lineNumber() ? line.cursorToX(end) : line.naturalTextWidth();
     return QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()).toAlignedRect();
@@ -126,31 +126,31 @@ QRect ParagraphLabel::fragmentRect(const QString &fragment) const
 
 int ParagraphLabel::naturalWidth() const
 {
-    if (_naturalWidth < 0) {
+    if (m_naturalWidth < 0) {
         layOutAt(-1);
-        _naturalWidth = int(std::ceil(_document.idealWidth()));
+        m_naturalWidth = int(std::ceil(m_document.idealWidth()));
     }
-    return _naturalWidth;
+    return m_naturalWidth;
 }
 
 int ParagraphLabel::heightForWidth(int width) const
 {
-    for (const auto &[knownWidth, height] : _heightsForWidths) {
+    for (const auto &[knownWidth, height] : m_heightsForWidths) {
         if (knownWidth == width)
             return height;
     }
     layOutAt(std::max(0, width));
-    const int height = int(std::ceil(_document.size().height()));
-    if (_heightsForWidths.size() >= 4)
-        _heightsForWidths.removeFirst();
-    _heightsForWidths.append({width, height});
+    const int height = int(std::ceil(m_document.size().height()));
+    if (m_heightsForWidths.size() >= 4)
+        m_heightsForWidths.removeFirst();
+    m_heightsForWidths.append({width, height});
     return height;
 }
 
 QSize ParagraphLabel::sizeHint() const
 {
     // Cheap on purpose: layouts ask often, and the real height comes from heightForWidth.
-    const int width = _laidOutWidth > 0 ? _laidOutWidth : fontMetrics().averageCharWidth() * 40;
+    const int width = m_laidOutWidth > 0 ? m_laidOutWidth : fontMetrics().averageCharWidth() * 40;
     return {width, heightForWidth(width)};
 }
 
@@ -172,8 +172,8 @@ void ParagraphLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
-    context.palette.setColor(QPalette::Text, _color);
+    context.palette.setColor(QPalette::Text, m_color);
     context.clip = event->rect();
     painter.setClipRect(event->rect());
-    _document.documentLayout()->draw(&painter, context);
+    m_document.documentLayout()->draw(&painter, context);
 }

@@ -25,17 +25,17 @@ public:
     ~ParagraphLabel() override;
 
     void setTextColor(const QColor &color);
-    QColor textColor() const { return _color; }
+    QColor textColor() const { return m_color; }
     void setAlignment(Qt::Alignment alignment);
-    Qt::Alignment alignment() const { return _alignment; }
+    Qt::Alignment alignment() const { return m_alignment; }
     // 0 keeps the font's own line spacing.
     void setLineHeightFactor(qreal factor);
-    qreal lineHeightFactor() const { return _lineHeightFactor; }
+    qreal lineHeightFactor() const { return m_lineHeightFactor; }
 
     void setPlainParagraph(const QString &text);
     // `runs`: HTML inline content (text, <b>, <span style=...>).
     void setRichRuns(const QString &runs);
-    QString runs() const { return _runs; }
+    QString runs() const { return m_runs; }
     // The text as a screen reader or a test reads it, without markup.
     QString plainText() const;
 
@@ -60,12 +60,12 @@ private:
     void layOutAt(int width) const;
     void forgetMeasurements();
 
-    QString _runs;
-    QColor _color = Qt::black;
-    Qt::Alignment _alignment = Qt::AlignLeft;
-    qreal _lineHeightFactor = 0;
-    mutable QTextDocument _document;
-    mutable int _laidOutWidth = -1;
-    mutable int _naturalWidth = -1;
-    mutable QList<std::pair<int, int>> _heightsForWidths;
+    QString m_runs;
+    QColor m_color = Qt::black;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    qreal m_lineHeightFactor = 0;
+    mutable QTextDocument m_document;
+    mutable int m_laidOutWidth = -1;
+    mutable int m_naturalWidth = -1;
+    mutable QList<std::pair<int, int>> m_heightsForWidths;
 };

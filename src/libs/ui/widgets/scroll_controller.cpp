@@ -6,12 +6,12 @@
 
 ScrollController::ScrollController(QScrollArea *area, QObject *parent)
     : QObject(parent)
-    , _area(area)
+    , m_area(area)
 {
-    connect(&_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        if (!_area)
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (!m_area)
             return;
-        _area->verticalScrollBar()->setValue(value.toInt());
+        m_area->verticalScrollBar()->setValue(value.toInt());
         Q_EMIT frameStepped(value.toInt());
     });
     area->viewport()->installEventFilter(this);
@@ -29,55 +29,55 @@ QEasingCurve ScrollController::easeInOut()
 
 int ScrollController::offset() const
 {
-    return _area ? _area->verticalScrollBar()->value() : 0;
+    return m_area ? m_area->verticalScrollBar()->value() : 0;
 }
 
 int ScrollController::maxOffset() const
 {
-    return _area ? _area->verticalScrollBar()->maximum() : 0;
+    return m_area ? m_area->verticalScrollBar()->maximum() : 0;
 }
 
 void ScrollController::jumpTo(int target)
 {
-    _animation.stop();
-    if (_area)
-        _area->verticalScrollBar()->setValue(target);
+    m_animation.stop();
+    if (m_area)
+        m_area->verticalScrollBar()->setValue(target);
 }
 
 void ScrollController::animateToWidget(QWidget *target, int durationMs, const QEasingCurve &curve)
 {
-    if (!_area || !target || !_area->widget())
+    if (!m_area || !target || !m_area->widget())
         return;
-    const int top = target->mapTo(_area->widget(), QPoint(0, 0)).y();
+    const int top = target->mapTo(m_area->widget(), QPoint(0, 0)).y();
     animateTo(top, durationMs, curve);
 }
 
 void ScrollController::animateTo(int target, int durationMs, const QEasingCurve &curve)
 {
-    if (!_area)
+    if (!m_area)
         return;
-    _animation.stop();
+    m_animation.stop();
     const int clamped = std::clamp(target, 0, maxOffset());
-    _animation.setStartValue(offset());
-    _animation.setEndValue(clamped);
-    _animation.setDuration(durationMs);
-    _animation.setEasingCurve(curve);
-    _animation.start();
+    m_animation.setStartValue(offset());
+    m_animation.setEndValue(clamped);
+    m_animation.setDuration(durationMs);
+    m_animation.setEasingCurve(curve);
+    m_animation.start();
 }
 
 bool ScrollController::isAnimating() const
 {
-    return _animation.state() == QAbstractAnimation::Running;
+    return m_animation.state() == QAbstractAnimation::Running;
 }
 
 void ScrollController::release()
 {
-    _animation.stop();
-    if (_area) {
-        _area->viewport()->removeEventFilter(this);
-        _area->verticalScrollBar()->removeEventFilter(this);
+    m_animation.stop();
+    if (m_area) {
+        m_area->viewport()->removeEventFilter(this);
+        m_area->verticalScrollBar()->removeEventFilter(this);
     }
-    _area.clear();
+    m_area.clear();
 }
 
 bool ScrollController::eventFilter(QObject *watched, QEvent *event)
@@ -87,7 +87,7 @@ bool ScrollController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
     case QEvent::KeyPress:
-        _animation.stop(); // the user takes over
+        m_animation.stop(); // the user takes over
         break;
     default:
         break;

@@ -31,7 +31,7 @@ public:
 
     // The end of the page's life: stops any animation and detaches.
     void release();
-    bool isReleased() const { return _area.isNull(); }
+    bool isReleased() const { return m_area.isNull(); }
 
     // The ease-in-out curve, cubic Bézier (0.42, 0) (0.58, 1).
     static QEasingCurve easeInOut();
@@ -43,6 +43,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QScrollArea> _area;
-    QVariantAnimation _animation;
+    QPointer<QScrollArea> m_area;
+    QVariantAnimation m_animation;
 };

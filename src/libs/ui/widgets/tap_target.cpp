@@ -5,7 +5,7 @@
 
 TapTarget::TapTarget(QWidget *parent)
     : QAbstractButton(parent)
-    , _focusRingColor(QColor::fromRgba(defaultFocusRingColor))
+    , m_focusRingColor(QColor::fromRgba(defaultFocusRingColor))
 {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -15,19 +15,19 @@ TapTarget::~TapTarget() = default;
 
 void TapTarget::setBackground(std::optional<QColor> background)
 {
-    _background = background;
+    m_background = background;
     update();
 }
 
 void TapTarget::setCornerRadius(qreal radius)
 {
-    _cornerRadius = radius;
+    m_cornerRadius = radius;
     update();
 }
 
 void TapTarget::setFocusRingColor(const QColor &color)
 {
-    _focusRingColor = color;
+    m_focusRingColor = color;
     update();
 }
 
@@ -35,11 +35,11 @@ void TapTarget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (_background) {
+    if (m_background) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(*_background);
-        if (_cornerRadius > 0)
-            painter.drawRoundedRect(QRectF(rect()), _cornerRadius, _cornerRadius);
+        painter.setBrush(*m_background);
+        if (m_cornerRadius > 0)
+            painter.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         else
             painter.drawRect(rect());
     }
@@ -52,10 +52,10 @@ void TapTarget::paintFocusRing(QPainter &painter) const
         return;
     painter.save();
     const qreal inset = focusRingWidth / 2 + 1;
-    painter.setPen(QPen(_focusRingColor, focusRingWidth));
+    painter.setPen(QPen(m_focusRingColor, focusRingWidth));
     painter.setBrush(Qt::NoBrush);
     const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    const qreal radius = std::max<qreal>(0, _cornerRadius - inset);
+    const qreal radius = std::max<qreal>(0, m_cornerRadius - inset);
     painter.drawRoundedRect(ring, radius, radius);
     painter.restore();
 }

@@ -19,11 +19,11 @@ public:
     ~TapTarget() override;
 
     void setBackground(std::optional<QColor> background);
-    std::optional<QColor> background() const { return _background; }
+    std::optional<QColor> background() const { return m_background; }
     void setCornerRadius(qreal radius);
-    qreal cornerRadius() const { return _cornerRadius; }
+    qreal cornerRadius() const { return m_cornerRadius; }
     void setFocusRingColor(const QColor &color);
-    QColor focusRingColor() const { return _focusRingColor; }
+    QColor focusRingColor() const { return m_focusRingColor; }
 
     static constexpr qreal focusRingWidth = 3;
     // The theme's primary colour: at least 3:1 against white and the brand orange's family.
@@ -37,7 +37,7 @@ protected:
     void paintFocusRing(QPainter &painter) const;
 
 private:
-    std::optional<QColor> _background;
-    qreal _cornerRadius = 0;
-    QColor _focusRingColor;
+    std::optional<QColor> m_background;
+    qreal m_cornerRadius = 0;
+    QColor m_focusRingColor;
 };

@@ -1,6 +1,6 @@
 #include "home/sections/call_to_action_section.h"
 
-#include "home/hover_button.h"
+#include "home/call_to_action_button.h"
 #include "home/page_fonts.h"
 #include "settings/site_links.h"
 #include "widgets/arranged_layout.h"
@@ -18,34 +18,34 @@ QSize preferredSize(const QWidget *widget)
 
 CallToActionSection::CallToActionSection(QWidget *parent)
     : QWidget(parent)
-    , _heading(new ParagraphLabel(this))
-    , _body(new ParagraphLabel(this))
-    , _donate(new HoverButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(QStringLiteral("/donation/")), this))
-    , _spacer(new QWidget(this))
-    , _contact(new HoverButton(QString(), QColor::fromRgba(contactColor), openOrganisationPage(QStringLiteral("/contact-us/")), this))
+    , m_heading(new ParagraphLabel(this))
+    , m_body(new ParagraphLabel(this))
+    , m_donate(new CallToActionButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(QStringLiteral("/donation/")), this))
+    , m_spacer(new QWidget(this))
+    , m_contact(new CallToActionButton(QString(), QColor::fromRgba(contactColor), openOrganisationPage(QStringLiteral("/contact-us/")), this))
 {
     setObjectName(QStringLiteral("callToAction"));
-    _heading->setObjectName(QStringLiteral("callToActionHeading"));
-    _heading->setFont(PageFonts::font(22, QFont::Bold));
-    _heading->setTextColor(Qt::white);
-    _heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_heading->setObjectName(QStringLiteral("callToActionHeading"));
+    m_heading->setFont(PageFonts::font(22, QFont::Bold));
+    m_heading->setTextColor(Qt::white);
+    m_heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    _body->setObjectName(QStringLiteral("callToActionBody"));
-    _body->setFont(PageFonts::font(17));
-    _body->setTextColor(QColor::fromRgba(bodyColor));
-    _body->setLineHeightFactor(1.4);
-    _body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_body->setObjectName(QStringLiteral("callToActionBody"));
+    m_body->setFont(PageFonts::font(17));
+    m_body->setTextColor(QColor::fromRgba(bodyColor));
+    m_body->setLineHeightFactor(1.4);
+    m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    _donate->setObjectName(QStringLiteral("donateButton"));
-    _contact->setObjectName(QStringLiteral("contactButton"));
+    m_donate->setObjectName(QStringLiteral("donateButton"));
+    m_contact->setObjectName(QStringLiteral("contactButton"));
     // A blank 16 x 16 between the buttons: with the spacing on both sides
     // they stand 48 apart when they share a line.
-    _spacer->setObjectName(QStringLiteral("buttonSpacer"));
-    _spacer->setFixedSize(spacerSide, spacerSide);
-    _spacer->setFocusPolicy(Qt::NoFocus);
+    m_spacer->setObjectName(QStringLiteral("buttonSpacer"));
+    m_spacer->setFixedSize(spacerSide, spacerSide);
+    m_spacer->setFocusPolicy(Qt::NoFocus);
 
     auto *layout = new ArrangedLayout(this);
-    for (QWidget *widget : {static_cast<QWidget *>(_heading), static_cast<QWidget *>(_body), static_cast<QWidget *>(_donate), _spacer, static_cast<QWidget *>(_contact)})
+    for (QWidget *widget : {static_cast<QWidget *>(m_heading), static_cast<QWidget *>(m_body), static_cast<QWidget *>(m_donate), m_spacer, static_cast<QWidget *>(m_contact)})
         layout->addWidget(widget);
     layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
 }
@@ -59,20 +59,20 @@ std::function<void()> CallToActionSection::openOrganisationPage(const QString &p
 
 void CallToActionSection::retranslate(Language language)
 {
-    _heading->setPlainParagraph(pickText(language, QStringLiteral("Today is the day!"), QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"), QStringLiteral("C’est le jour !")));
-    _body->setPlainParagraph(pickText(language, 
+    m_heading->setPlainParagraph(pickText(language, QStringLiteral("Today is the day!"), QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"), QStringLiteral("C’est le jour !")));
+    m_body->setPlainParagraph(pickText(language, 
         QStringLiteral("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and training for young women and their teachers around the world."),
         QStringLiteral("Sé parte del cambio. Ayúdanos a reducir la brecha de género en las áreas de STEM proporcionando equipo y capacitación a mujeres jóvenes y sus docentes en todo el mundo."),
         QStringLiteral("Faça parte da mudança. Ajude-nos a reduzir a desigualdade de gênero nas áreas STEM, fornecendo equipamentos e treinamento para jovens mulheres e seus professores em todo o mundo."),
         QStringLiteral("Participez au changement. Aidez-nous à combler l'écart entre les sexes dans les domaines des STEM en fournissant du matériel et des formations.")));
-    _donate->setLabel(pickText(language, QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"), QStringLiteral("FAIRE UN DON")));
-    _contact->setLabel(pickText(language, QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"), QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
+    m_donate->setLabel(pickText(language, QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"), QStringLiteral("FAIRE UN DON")));
+    m_contact->setLabel(pickText(language, QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"), QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
 }
 
 QList<CallToActionSection::Line> CallToActionSection::wrapButtons(int maxWidth) const
 {
     QList<Line> lines(1);
-    for (QWidget *widget : {static_cast<QWidget *>(_donate), _spacer, static_cast<QWidget *>(_contact)}) {
+    for (QWidget *widget : {static_cast<QWidget *>(m_donate), m_spacer, static_cast<QWidget *>(m_contact)}) {
         if (!ArrangedLayout::isShown(widget))
             continue;
         const QSize size = preferredSize(widget);
@@ -128,9 +128,9 @@ int CallToActionSection::arrange(const QRect &area, bool apply)
         // to its share; the two are pushed to the ends and centred vertically.
         const int textMax = width * 2 / 3;
         const int buttonsMax = width / 3;
-        const int textWidth = std::min(textMax, std::max(_heading->naturalWidth(), _body->naturalWidth()));
-        const int headingHeight = ArrangedLayout::heightOf(_heading, textWidth);
-        const int bodyHeight = ArrangedLayout::heightOf(_body, textWidth);
+        const int textWidth = std::min(textMax, std::max(m_heading->naturalWidth(), m_body->naturalWidth()));
+        const int headingHeight = ArrangedLayout::heightOf(m_heading, textWidth);
+        const int bodyHeight = ArrangedLayout::heightOf(m_body, textWidth);
         const int textHeight = headingHeight + rowHeadingGap + bodyHeight;
         const QList<Line> lines = wrapButtons(buttonsMax);
         const int groupWidth = widestLine(lines);
@@ -138,30 +138,30 @@ int CallToActionSection::arrange(const QRect &area, bool apply)
         height = std::max(textHeight, groupHeight);
         if (apply) {
             const int textTop = area.top() + (height - textHeight) / 2;
-            _heading->setGeometry(area.left(), textTop, textWidth, headingHeight);
-            _body->setGeometry(area.left(), textTop + headingHeight + rowHeadingGap, textWidth, bodyHeight);
+            m_heading->setGeometry(area.left(), textTop, textWidth, headingHeight);
+            m_body->setGeometry(area.left(), textTop + headingHeight + rowHeadingGap, textWidth, bodyHeight);
             placeButtons(lines, area.left() + width - groupWidth, area.top() + (height - groupHeight) / 2, groupWidth, true);
         }
     } else {
         // A column, each part as wide as it needs (up to the width) and centred.
-        const int headingWidth = std::min(width, _heading->naturalWidth());
-        const int bodyWidth = std::min(width, _body->naturalWidth());
-        const int headingHeight = ArrangedLayout::heightOf(_heading, headingWidth);
-        const int bodyHeight = ArrangedLayout::heightOf(_body, bodyWidth);
+        const int headingWidth = std::min(width, m_heading->naturalWidth());
+        const int bodyWidth = std::min(width, m_body->naturalWidth());
+        const int headingHeight = ArrangedLayout::heightOf(m_heading, headingWidth);
+        const int bodyHeight = ArrangedLayout::heightOf(m_body, bodyWidth);
         const QList<Line> lines = wrapButtons(width);
         const int groupWidth = widestLine(lines);
         const int groupHeight = linesHeight(lines);
         if (apply) {
             int y = area.top();
-            _heading->setGeometry(area.left() + (width - headingWidth) / 2, y, headingWidth, headingHeight);
+            m_heading->setGeometry(area.left() + (width - headingWidth) / 2, y, headingWidth, headingHeight);
             y += headingHeight + columnHeadingGap;
-            _body->setGeometry(area.left() + (width - bodyWidth) / 2, y, bodyWidth, bodyHeight);
+            m_body->setGeometry(area.left() + (width - bodyWidth) / 2, y, bodyWidth, bodyHeight);
             y += bodyHeight + columnBodyGap;
             placeButtons(lines, area.left() + (width - groupWidth) / 2, y, groupWidth, false);
         }
         height = headingHeight + columnHeadingGap + bodyHeight + columnBodyGap + groupHeight;
     }
     if (apply)
-        _row = row;
+        m_row = row;
     return height;
 }

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class HoverButton;
+class CallToActionButton;
 class ParagraphLabel;
 
 // The navy appeal: a heading, a body text and the DONATE and CONTACT US
@@ -26,13 +26,13 @@ public:
 
     void retranslate(Language language);
 
-    bool isRow() const { return _row; }
+    bool isRow() const { return m_row; }
     static bool rowFits(int width) { return width >= rowFrom; }
 
-    ParagraphLabel *heading() const { return _heading; }
-    ParagraphLabel *body() const { return _body; }
-    HoverButton *donateButton() const { return _donate; }
-    HoverButton *contactButton() const { return _contact; }
+    ParagraphLabel *heading() const { return m_heading; }
+    ParagraphLabel *body() const { return m_body; }
+    CallToActionButton *donateButton() const { return m_donate; }
+    CallToActionButton *contactButton() const { return m_contact; }
 
     static constexpr int rowFrom = 650;
     static constexpr int rowHeadingGap = 8;
@@ -63,10 +63,10 @@ private:
     // A button's action: asks for the organisation's page at `path`.
     std::function<void()> openOrganisationPage(const QString &path);
 
-    ParagraphLabel *_heading;
-    ParagraphLabel *_body;
-    HoverButton *_donate;
-    QWidget *_spacer;
-    HoverButton *_contact;
-    bool _row = false;
+    ParagraphLabel *m_heading;
+    ParagraphLabel *m_body;
+    CallToActionButton *m_donate;
+    QWidget *m_spacer;
+    CallToActionButton *m_contact;
+    bool m_row = false;
 };

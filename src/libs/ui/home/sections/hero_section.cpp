@@ -8,31 +8,31 @@
 
 HeroSection::HeroSection(QWidget *parent)
     : QWidget(parent)
-    , _title(new ParagraphLabel(this))
-    , _image(new FittedImage(QStringLiteral(":/assets/images/icono4.png"), this))
-    , _intro(new ParagraphLabel(this))
+    , m_title(new ParagraphLabel(this))
+    , m_image(new FittedImage(QStringLiteral(":/assets/images/icono4.png"), this))
+    , m_intro(new ParagraphLabel(this))
 {
     setObjectName(QStringLiteral("hero"));
     // Before any text: the first accessibility event fixes the interface.
-    RoleAccessible::setRole(_title, QAccessible::Heading);
-    _title->setObjectName(QStringLiteral("heroTitle"));
-    _title->setFont(PageFonts::font(28, QFont::Bold));
-    _title->setTextColor(Qt::white);
-    _title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    RoleAccessible::setRole(m_title, QAccessible::Heading);
+    m_title->setObjectName(QStringLiteral("heroTitle"));
+    m_title->setFont(PageFonts::font(28, QFont::Bold));
+    m_title->setTextColor(Qt::white);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // The same in every language: the product's name.
-    _title->setPlainParagraph(QStringLiteral("Solvane"));
+    m_title->setPlainParagraph(QStringLiteral("Solvane"));
 
-    _image->setObjectName(QStringLiteral("heroImage"));
+    m_image->setObjectName(QStringLiteral("heroImage"));
 
-    _intro->setObjectName(QStringLiteral("heroIntro"));
-    _intro->setFont(PageFonts::font(18));
-    _intro->setTextColor(Qt::white);
-    _intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_intro->setObjectName(QStringLiteral("heroIntro"));
+    m_intro->setFont(PageFonts::font(18));
+    m_intro->setTextColor(Qt::white);
+    m_intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *layout = new ArrangedLayout(this);
-    layout->addWidget(_title);
-    layout->addWidget(_image);
-    layout->addWidget(_intro);
+    layout->addWidget(m_title);
+    layout->addWidget(m_image);
+    layout->addWidget(m_intro);
     layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
 }
 
@@ -53,16 +53,16 @@ void HeroSection::retranslate(Language language)
         QStringLiteral("Aprenda com confiança e à sua maneira com cursos dirigidos por um instrutor ou sob medida e projetados por especialistas."),
         QStringLiteral("Apprenez avec confiance grâce à des cours conçus par des experts."));
     // Two paragraphs with one empty line between them.
-    _intro->setPlainParagraph(first + QStringLiteral("\n\n") + second);
+    m_intro->setPlainParagraph(first + QStringLiteral("\n\n") + second);
 }
 
 int HeroSection::arrange(const QRect &area, bool apply)
 {
     const int width = area.width();
     int y = area.top();
-    const int titleHeight = ArrangedLayout::heightOf(_title, width);
+    const int titleHeight = ArrangedLayout::heightOf(m_title, width);
     if (apply)
-        _title->setGeometry(area.left(), y, width, titleHeight);
+        m_title->setGeometry(area.left(), y, width, titleHeight);
     y += titleHeight + titleGap;
 
     const bool row = rowFits(width);
@@ -70,24 +70,24 @@ int HeroSection::arrange(const QRect &area, bool apply)
         // Image box on the left, the text in all the remaining width, tops aligned.
         const int textLeft = rowImageSide + imageToTextGap;
         const int textWidth = std::max(0, width - textLeft);
-        const int textHeight = ArrangedLayout::heightOf(_intro, textWidth);
+        const int textHeight = ArrangedLayout::heightOf(m_intro, textWidth);
         if (apply) {
-            _image->setFit(FittedImage::Fit::contain);
-            _image->setGeometry(area.left(), y, rowImageSide, rowImageSide);
-            _intro->setGeometry(area.left() + textLeft, y, textWidth, textHeight);
+            m_image->setFit(FittedImage::Fit::contain);
+            m_image->setGeometry(area.left(), y, rowImageSide, rowImageSide);
+            m_intro->setGeometry(area.left() + textLeft, y, textWidth, textHeight);
         }
         y += std::max(rowImageSide, textHeight);
     } else {
         // Image box centred above the text, no gap between them.
-        const int textHeight = ArrangedLayout::heightOf(_intro, width);
+        const int textHeight = ArrangedLayout::heightOf(m_intro, width);
         if (apply) {
-            _image->setFit(FittedImage::Fit::scaleDown);
-            _image->setGeometry(area.left() + (width - columnImageSide) / 2, y, columnImageSide, columnImageSide);
-            _intro->setGeometry(area.left(), y + columnImageSide, width, textHeight);
+            m_image->setFit(FittedImage::Fit::scaleDown);
+            m_image->setGeometry(area.left() + (width - columnImageSide) / 2, y, columnImageSide, columnImageSide);
+            m_intro->setGeometry(area.left(), y + columnImageSide, width, textHeight);
         }
         y += columnImageSide + textHeight;
     }
     if (apply)
-        _row = row;
+        m_row = row;
     return y - area.top();
 }

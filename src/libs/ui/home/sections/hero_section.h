@@ -23,12 +23,12 @@ public:
     void retranslate(Language language);
 
     // True while the intro stands in a row (image left of the text).
-    bool isRow() const { return _row; }
+    bool isRow() const { return m_row; }
     static bool rowFits(int width) { return width > rowAbove; }
 
-    ParagraphLabel *title() const { return _title; }
-    FittedImage *image() const { return _image; }
-    ParagraphLabel *intro() const { return _intro; }
+    ParagraphLabel *title() const { return m_title; }
+    FittedImage *image() const { return m_image; }
+    ParagraphLabel *intro() const { return m_intro; }
 
     static constexpr int rowAbove = 600;
     static constexpr int titleGap = 16;
@@ -39,8 +39,8 @@ public:
 private:
     int arrange(const QRect &area, bool apply);
 
-    ParagraphLabel *_title;
-    FittedImage *_image;
-    ParagraphLabel *_intro;
-    bool _row = false;
+    ParagraphLabel *m_title;
+    FittedImage *m_image;
+    ParagraphLabel *m_intro;
+    bool m_row = false;
 };

@@ -1,7 +1,7 @@
 #include "home/sections/pitch_section.h"
 
 #include "home/page_fonts.h"
-#include "home/white_box.h"
+#include "home/content_card.h"
 #include "settings/site_links.h"
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
@@ -19,28 +19,28 @@ QString linkSpan(const QString &word)
 
 PitchSection::PitchSection(QWidget *parent)
     : QWidget(parent)
-    , _learnerCard(new WhiteBox(QStringLiteral(":/assets/images/Our-Approach3-300x300.png"), WhiteBox::Style{}))
-    , _shareCard(new WhiteBox(QStringLiteral(":/assets/images/Our-Approach5-300x300.png"),
-                              WhiteBox::Style{.titleToDescriptionGap = 8, .fallbackForMissingImage = false}))
-    , _shareText(WhiteBox::richDescriptionLabel())
+    , m_learnerCard(new ContentCard(QStringLiteral(":/assets/images/Our-Approach3-300x300.png"), ContentCard::Style{}))
+    , m_shareCard(new ContentCard(QStringLiteral(":/assets/images/Our-Approach5-300x300.png"),
+                              ContentCard::Style{.titleToDescriptionGap = 8, .fallbackForMissingImage = false}))
+    , m_shareText(ContentCard::richDescriptionLabel())
 {
     setObjectName(QStringLiteral("pitch"));
     // Joined in reading order, which is the order Tab visits them.
-    _learnerCard->setParent(this);
-    _shareCard->setParent(this);
-    _learnerCard->setObjectName(QStringLiteral("learnerCard"));
-    _shareCard->setObjectName(QStringLiteral("shareCard"));
-    _shareText->setObjectName(QStringLiteral("shareText"));
-    _shareCard->setDescriptionWidget(_shareText);
+    m_learnerCard->setParent(this);
+    m_shareCard->setParent(this);
+    m_learnerCard->setObjectName(QStringLiteral("learnerCard"));
+    m_shareCard->setObjectName(QStringLiteral("shareCard"));
+    m_shareText->setObjectName(QStringLiteral("shareText"));
+    m_shareCard->setDescriptionWidget(m_shareText);
 
-    connect(_learnerCard, &QAbstractButton::clicked, this, &PitchSection::scrollToResourcesRequested);
-    connect(_shareCard, &QAbstractButton::clicked, this, [this] {
+    connect(m_learnerCard, &QAbstractButton::clicked, this, &PitchSection::scrollToResourcesRequested);
+    connect(m_shareCard, &QAbstractButton::clicked, this, [this] {
         Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/get-in-touch/"))));
     });
 
     auto *layout = new ArrangedLayout(this);
-    layout->addWidget(_learnerCard);
-    layout->addWidget(_shareCard);
+    layout->addWidget(m_learnerCard);
+    layout->addWidget(m_shareCard);
     layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
 }
 
@@ -48,18 +48,18 @@ PitchSection::~PitchSection() = default;
 
 void PitchSection::retranslate(Language language)
 {
-    _learnerCard->setTitle(pickText(language, QStringLiteral("Excited about Coding?"),
+    m_learnerCard->setTitle(pickText(language, QStringLiteral("Excited about Coding?"),
                                    QStringLiteral("¿Te gusta la programación?"),
                                    QStringLiteral("Empolgado com Programação?"),
                                    QStringLiteral("Passionné par la programmation ?")));
-    _learnerCard->setDescription(
+    m_learnerCard->setDescription(
         pickText(language, QStringLiteral("If robotics and coding excite you, look no more. Explore the options below, starting perhaps with "),
                 QStringLiteral("Si te apasiona la robótica y la programación, no busques más. Explora las siguientes opciones, empezando por "),
                 QStringLiteral("Se você gosta de robótica e programação, não procure mais. Explore as próximas opções, começando por "),
                 QStringLiteral("Si la robotique et la programmation vous passionnent, explorez les options ci-dessous, en commençant par "))
         + SiteLinks::firstResourceName() + QLatin1Char('.'));
 
-    _shareCard->setTitle(pickText(language, QStringLiteral("Skilled in Programming? Share the love!"),
+    m_shareCard->setTitle(pickText(language, QStringLiteral("Skilled in Programming? Share the love!"),
                                  QStringLiteral("¿Tienes habilidades de programación? ¡Comparte tu pasión!"),
                                  QStringLiteral("Você domina programação? Compartilhe a paixão!"),
                                  QStringLiteral("Compétent en programmation ? Partagez votre passion !")));
@@ -74,8 +74,8 @@ void PitchSection::retranslate(Language language)
                                      QStringLiteral(" et rejoignez notre communauté qui aide les filles en robotique et STEM."));
     // The link word is styled as a link but has no action of its own: a tap
     // on it is a tap on the card.
-    _shareText->setRichRuns(lead.toHtmlEscaped() + linkSpan(linkWord) + trailing.toHtmlEscaped());
-    _shareCard->setAccessibleDescription(_shareText->plainText());
+    m_shareText->setRichRuns(lead.toHtmlEscaped() + linkSpan(linkWord) + trailing.toHtmlEscaped());
+    m_shareCard->setAccessibleDescription(m_shareText->plainText());
 }
 
 int PitchSection::arrange(const QRect &area, bool apply)
@@ -87,23 +87,23 @@ int PitchSection::arrange(const QRect &area, bool apply)
         // Each card takes half of what is left after the gap; tops aligned.
         const int leftWidth = (width - cardGap) / 2;
         const int rightWidth = width - cardGap - leftWidth;
-        const int leftHeight = ArrangedLayout::heightOf(_learnerCard, leftWidth);
-        const int rightHeight = ArrangedLayout::heightOf(_shareCard, rightWidth);
+        const int leftHeight = ArrangedLayout::heightOf(m_learnerCard, leftWidth);
+        const int rightHeight = ArrangedLayout::heightOf(m_shareCard, rightWidth);
         if (apply) {
-            _learnerCard->setGeometry(area.left(), area.top(), leftWidth, leftHeight);
-            _shareCard->setGeometry(area.left() + leftWidth + cardGap, area.top(), rightWidth, rightHeight);
+            m_learnerCard->setGeometry(area.left(), area.top(), leftWidth, leftHeight);
+            m_shareCard->setGeometry(area.left() + leftWidth + cardGap, area.top(), rightWidth, rightHeight);
         }
         height = std::max(leftHeight, rightHeight);
     } else {
-        const int learnerHeight = ArrangedLayout::heightOf(_learnerCard, width);
-        const int shareHeight = ArrangedLayout::heightOf(_shareCard, width);
+        const int learnerHeight = ArrangedLayout::heightOf(m_learnerCard, width);
+        const int shareHeight = ArrangedLayout::heightOf(m_shareCard, width);
         if (apply) {
-            _learnerCard->setGeometry(area.left(), area.top(), width, learnerHeight);
-            _shareCard->setGeometry(area.left(), area.top() + learnerHeight + cardGap, width, shareHeight);
+            m_learnerCard->setGeometry(area.left(), area.top(), width, learnerHeight);
+            m_shareCard->setGeometry(area.left(), area.top() + learnerHeight + cardGap, width, shareHeight);
         }
         height = learnerHeight + cardGap + shareHeight;
     }
     if (apply)
-        _row = row;
+        m_row = row;
     return height;
 }

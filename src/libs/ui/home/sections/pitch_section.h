@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class ParagraphLabel;
-class WhiteBox;
+class ContentCard;
 
 // Two cards: the learner card, which scrolls to the first learning resource,
 // and the share card, which opens the organisation's get-in-touch page. Side
@@ -22,12 +22,12 @@ public:
 
     void retranslate(Language language);
 
-    bool isRow() const { return _row; }
+    bool isRow() const { return m_row; }
     static bool rowFits(int width) { return width >= rowFrom; }
 
-    WhiteBox *learnerCard() const { return _learnerCard; }
-    WhiteBox *shareCard() const { return _shareCard; }
-    ParagraphLabel *shareText() const { return _shareText; }
+    ContentCard *learnerCard() const { return m_learnerCard; }
+    ContentCard *shareCard() const { return m_shareCard; }
+    ParagraphLabel *shareText() const { return m_shareText; }
 
     static constexpr int rowFrom = 600;
     static constexpr int cardGap = 24;
@@ -40,8 +40,8 @@ Q_SIGNALS:
 private:
     int arrange(const QRect &area, bool apply);
 
-    WhiteBox *_learnerCard;
-    WhiteBox *_shareCard;
-    ParagraphLabel *_shareText;
-    bool _row = false;
+    ContentCard *m_learnerCard;
+    ContentCard *m_shareCard;
+    ParagraphLabel *m_shareText;
+    bool m_row = false;
 };

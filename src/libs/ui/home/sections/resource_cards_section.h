@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class ParagraphLabel;
-class WhiteBox;
+class ContentCard;
 
 // The four learning resource cards, each opening its resource's site: two by
 // two at a width of 700 or more, one column below it.
@@ -22,12 +22,12 @@ public:
 
     void retranslate(Language language);
 
-    bool isGrid() const { return _grid; }
+    bool isGrid() const { return m_grid; }
     static bool gridFits(int width) { return width >= gridFrom; }
 
-    const QList<WhiteBox *> &cards() const { return _cards; }
+    const QList<ContentCard *> &cards() const { return m_cards; }
     // The card the learner card scrolls to.
-    WhiteBox *firstCard() const { return _cards.first(); }
+    ContentCard *firstCard() const { return m_cards.first(); }
 
     // The full address each card opens; the fourth depends on the language.
     static QString cardLink(int index, Language language);
@@ -41,8 +41,8 @@ Q_SIGNALS:
 private:
     int arrange(const QRect &area, bool apply);
 
-    Language _language = Language::en;
-    QList<WhiteBox *> _cards;
-    ParagraphLabel *_firstDescription = nullptr;
-    bool _grid = false;
+    Language m_language = Language::en;
+    QList<ContentCard *> m_cards;
+    ParagraphLabel *m_firstDescription = nullptr;
+    bool m_grid = false;
 };

@@ -11,24 +11,24 @@
 // " >" while the pointer is over it. The label and its colours are derived
 // from the configuration on every paint, so a new label (after a change of
 // language) keeps the hover state.
-class HoverButton : public TapTarget
+class CallToActionButton : public TapTarget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(HoverButton)
+    Q_DISABLE_COPY_MOVE(CallToActionButton)
 
 public:
     enum class Brightness { dark, light };
 
-    HoverButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent = nullptr);
-    ~HoverButton() override;
+    CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent = nullptr);
+    ~CallToActionButton() override;
 
     // The configuration: the caption (already localised, also the accessible
     // name), the resting colour and the action run once per tap.
     void setLabel(const QString &label);
     QString label() const { return text(); }
-    QColor color() const { return _color; }
+    QColor color() const { return m_color; }
 
-    bool isHovering() const { return _hovering; }
+    bool isHovering() const { return m_hovering; }
     // The caption as drawn: the label, followed by " >" while hovered.
     QString caption() const;
     QColor backgroundColor() const;
@@ -61,7 +61,7 @@ protected:
 private:
     void setHovering(bool hovering);
 
-    QColor _color;
-    std::function<void()> _onTap;
-    bool _hovering = false;
+    QColor m_color;
+    std::function<void()> m_onTap;
+    bool m_hovering = false;
 };

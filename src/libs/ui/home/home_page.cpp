@@ -1,4 +1,4 @@
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 
 #include "home/program_dialog.h"
 #include "widgets/modal_overlay.h"
@@ -31,7 +31,7 @@ class FrameProbe : public QWidget
 public:
     FrameProbe(QWidget *parent, std::function<void()> onPainted)
         : QWidget(parent)
-        , _onPainted(std::move(onPainted))
+        , m_onPainted(std::move(onPainted))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -40,17 +40,17 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { _onPainted(); }
+    void paintEvent(QPaintEvent *) override { m_onPainted(); }
 
 private:
-    std::function<void()> _onPainted;
+    std::function<void()> m_onPainted;
 };
 
 } // namespace
 
-SolvaneHomePage::SolvaneHomePage(HomePageOptions options, QWidget *parent)
+HomePage::HomePage(HomePageOptions options, QWidget *parent)
     : QWidget(parent)
-    , _options(std::move(options))
+    , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("solvaneHomePage"));
     buildFrame();
@@ -58,32 +58,32 @@ SolvaneHomePage::SolvaneHomePage(HomePageOptions options, QWidget *parent)
     retranslate();
 }
 
-SolvaneHomePage::~SolvaneHomePage()
+HomePage::~HomePage()
 {
     end();
 }
 
-void SolvaneHomePage::buildFrame()
+void HomePage::buildFrame()
 {
-    _scrollArea = new QScrollArea(this);
-    _scrollArea->setObjectName(QStringLiteral("pageBody"));
-    _scrollArea->setFrameShape(QFrame::NoFrame);
-    _scrollArea->setWidgetResizable(true);
-    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("pageBody"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    _body = new QWidget();
-    _body->setObjectName(QStringLiteral("pageColumn"));
-    _body->setAutoFillBackground(true);
-    QPalette bodyPalette = _body->palette();
+    m_body = new QWidget();
+    m_body->setObjectName(QStringLiteral("pageColumn"));
+    m_body->setAutoFillBackground(true);
+    QPalette bodyPalette = m_body->palette();
     bodyPalette.setColor(QPalette::Window, Qt::white);
-    _body->setPalette(bodyPalette);
-    auto *column = new QVBoxLayout(_body);
+    m_body->setPalette(bodyPalette);
+    auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     // 1: the language selectors, top right, 50 from the top and 16 from the right.
-    auto *selectorRow = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), _body);
+    auto *selectorRow = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
     // One line at the right edge; on a very narrow window (a 320 px screen)
     // the selectors wrap, right-aligned, rather than run off the page.
     auto *chipRow = new QWidget(selectorRow);
@@ -95,9 +95,9 @@ void SolvaneHomePage::buildFrame()
                                                              {QStringLiteral("Português"), Language::pt},
                                                              {QStringLiteral("Français"), Language::fr}}};
     for (const auto &[name, language] : names) {
-        LanguageChip *chip = _langChip(name, language);
+        LanguageChip *chip = makeLanguageChip(name, language);
         chips->addWidget(chip);
-        _langChips.append(chip);
+        m_langChips.append(chip);
     }
     selectorRow->contentLayout()->addWidget(chipRow);
     column->addWidget(selectorRow);
@@ -119,31 +119,31 @@ void SolvaneHomePage::buildFrame()
         {"callToActionSection", navy, QMargins(20, 40, 20, 40)},
         {"privacySection", navy, QMargins(0, 20, 0, 20)},
     }};
-    _blocks.append(selectorRow);
+    m_blocks.append(selectorRow);
     for (const BlockFrame &frame : frames) {
-        auto *block = new PageBlock(QString::fromLatin1(frame.name), frame.background, frame.margin, _body);
+        auto *block = new PageBlock(QString::fromLatin1(frame.name), frame.background, frame.margin, m_body);
         column->addWidget(block);
-        _blocks.append(block);
+        m_blocks.append(block);
     }
     column->addStretch(1);
-    _scrollArea->setWidget(_body);
+    m_scrollArea->setWidget(m_body);
     buildSections();
 
-    _scrollController = new ScrollController(_scrollArea, this);
-    _messageHost = new MessageHost(this);
-    _frameProbe = new FrameProbe(this, [this] {
+    m_scrollController = new ScrollController(m_scrollArea, this);
+    m_messageHost = new MessageHost(this);
+    m_frameProbe = new FrameProbe(this, [this] {
         // Run the registered steps once the frame being painted is done.
         QTimer::singleShot(0, this, [this] {
             Q_EMIT frameDrawn();
-            const auto steps = std::exchange(_postFrameCallbacks, {});
+            const auto steps = std::exchange(m_postFrameCallbacks, {});
             for (const auto &step : steps)
                 step();
         });
     });
-    _frameProbe->raise();
+    m_frameProbe->raise();
 }
 
-LanguageChip *SolvaneHomePage::_langChip(const QString &name, Language language)
+LanguageChip *HomePage::makeLanguageChip(const QString &name, Language language)
 {
     auto *chip = new LanguageChip(name, language);
     chip->setObjectName(QStringLiteral("langChip_") + languageText(language).mid(9));
@@ -152,170 +152,170 @@ LanguageChip *SolvaneHomePage::_langChip(const QString &name, Language language)
     return chip;
 }
 
-void SolvaneHomePage::resizeEvent(QResizeEvent *event)
+void HomePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    _scrollArea->setGeometry(rect());
-    if (_programDialog)
-        _programDialog->overlay()->setGeometry(rect());
+    m_scrollArea->setGeometry(rect());
+    if (m_programDialog)
+        m_programDialog->overlay()->setGeometry(rect());
 }
 
-void SolvaneHomePage::start()
+void HomePage::start()
 {
-    _registration = new ProgramRegistration(_options, this);
-    connect(_registration, &ProgramRegistration::programRequested, this, &SolvaneHomePage::_queueProgramFormDialog);
-    connect(_registration, &ProgramRegistration::outcomeReady, this, &SolvaneHomePage::showOutcome);
-    connect(_registration, &ProgramRegistration::submittingChanged, this, [this] { rebuild(); });
-    _registration->start();
+    m_registration = new ProgramRegistration(m_options, this);
+    connect(m_registration, &ProgramRegistration::programRequested, this, &HomePage::requestProgramDialog);
+    connect(m_registration, &ProgramRegistration::outcomeReady, this, &HomePage::showOutcome);
+    connect(m_registration, &ProgramRegistration::submittingChanged, this, [this] { rebuild(); });
+    m_registration->start();
 }
 
-void SolvaneHomePage::end()
+void HomePage::end()
 {
-    if (!_mounted)
+    if (!m_mounted)
         return;
-    _mounted = false;
-    _scrollController->release();
-    _registration->settleNow();
+    m_mounted = false;
+    m_scrollController->release();
+    m_registration->settleNow();
 }
 
-void SolvaneHomePage::setLanguage(Language language)
+void HomePage::setLanguage(Language language)
 {
     // No comparison first: choosing the current language simply redraws.
-    _language = language;
+    m_language = language;
     retranslate();
     Q_EMIT languageChanged(language);
     rebuild();
 }
 
-QString SolvaneHomePage::tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const
+QString HomePage::tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const
 {
-    return pickText(_language, en, es, pt, fr);
+    return pickText(m_language, en, es, pt, fr);
 }
 
-void SolvaneHomePage::retranslate()
+void HomePage::retranslate()
 {
-    for (LanguageChip *chip : std::as_const(_langChips))
-        chip->setCurrent(chip->language() == _language);
+    for (LanguageChip *chip : std::as_const(m_langChips))
+        chip->setCurrent(chip->language() == m_language);
     retranslateSections();
 }
 
-PageBlock *SolvaneHomePage::block(const QString &objectName) const
+PageBlock *HomePage::block(const QString &objectName) const
 {
-    for (PageBlock *candidate : _blocks) {
+    for (PageBlock *candidate : m_blocks) {
         if (candidate->objectName() == objectName)
             return candidate;
     }
     return nullptr;
 }
 
-void SolvaneHomePage::rebuild()
+void HomePage::rebuild()
 {
-    _frameProbe->update();
+    m_frameProbe->update();
 }
 
-void SolvaneHomePage::addPostFrameCallback(std::function<void()> step)
+void HomePage::addPostFrameCallback(std::function<void()> step)
 {
-    _postFrameCallbacks.append(std::move(step));
+    m_postFrameCallbacks.append(std::move(step));
 }
 
-void SolvaneHomePage::setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible)
+void HomePage::setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible)
 {
-    if (!_mounted)
+    if (!m_mounted)
         return;
     if (pendingDialog)
-        _pendingProgramDialog = *pendingDialog;
+        m_pendingProgramDialog = *pendingDialog;
     if (dialogVisible)
-        _programDialogVisible = *dialogVisible;
+        m_programDialogVisible = *dialogVisible;
     rebuild();
 }
 
-QCoro::Task<> SolvaneHomePage::_launchUrl(QString url)
+QCoro::Task<> HomePage::openLink(QString url)
 {
-    QPointer<SolvaneHomePage> self(this);
+    QPointer<HomePage> self(this);
     bool opened = false;
     try {
         opened = co_await UrlLauncher::openExternal(QUrl(url));
     } catch (...) {
         opened = false;
     }
-    if (opened || !self || !self->_mounted)
+    if (opened || !self || !self->m_mounted)
         co_return;
-    self->_messageHost->showMessage(self->tr(QStringLiteral("Could not open link: "),
+    self->m_messageHost->showMessage(self->tr(QStringLiteral("Could not open link: "),
                                              QStringLiteral("No se pudo abrir el enlace: "),
                                              QStringLiteral("Não foi possível abrir o link: "),
                                              QStringLiteral("Impossible d'ouvrir le lien : "))
                                     + url);
 }
 
-void SolvaneHomePage::_queueProgramFormDialog()
+void HomePage::requestProgramDialog()
 {
-    if (!_mounted)
+    if (!m_mounted)
         return;
     setFlags(true, std::nullopt);
-    _scheduleProgramDialog();
+    scheduleProgramDialog();
 }
 
-void SolvaneHomePage::_scheduleProgramDialog()
+void HomePage::scheduleProgramDialog()
 {
-    if (_pendingProgramDialog && !_programDialogVisible)
+    if (m_pendingProgramDialog && !m_programDialogVisible)
         addPostFrameCallback([this] { runAfterFrameStep(); });
 }
 
-void SolvaneHomePage::runAfterFrameStep()
+void HomePage::runAfterFrameStep()
 {
-    if (!_mounted || !_pendingProgramDialog || _programDialogVisible)
+    if (!m_mounted || !m_pendingProgramDialog || m_programDialogVisible)
         return;
     setFlags(false, true);
-    QPointer<SolvaneHomePage> self(this);
+    QPointer<HomePage> self(this);
     auto dialogClosed = [self] {
-        if (self && self->_mounted)
+        if (self && self->m_mounted)
             self->setFlags(std::nullopt, false);
     };
-    QCoro::connect(_showProgramFormDialog(), this, dialogClosed);
+    QCoro::connect(showProgramDialog(), this, dialogClosed);
 }
 
-QCoro::Task<> SolvaneHomePage::_showProgramFormDialog()
+QCoro::Task<> HomePage::showProgramDialog()
 {
     auto *dialog = new ProgramDialog(this);
-    _programDialog = dialog;
+    m_programDialog = dialog;
     dialog->overlay()->setGeometry(rect());
     dialog->open();
-    if (_messageHost)
-        _messageHost->raise();
+    if (m_messageHost)
+        m_messageHost->raise();
     co_await qCoro(dialog, &ProgramDialog::closed);
     dialog->overlay()->deleteLater();
 }
 
-void SolvaneHomePage::showOutcome(const ProgramSubmissionResult &result)
+void HomePage::showOutcome(const ProgramSubmissionResult &result)
 {
-    if (!_mounted)
+    if (!m_mounted)
         return;
     const QColor success = QColor::fromRgba(successMessageColor);
     const QColor failure = QColor::fromRgba(failureMessageColor);
     switch (result.status) {
     case ProgramSubmissionStatus::success:
-        _messageHost->showMessage(tr(QStringLiteral("Data sent successfully"),
+        m_messageHost->showMessage(tr(QStringLiteral("Data sent successfully"),
                                      QStringLiteral("Datos enviados exitosamente"),
                                      QStringLiteral("Dados enviados com sucesso"),
                                      QStringLiteral("Données envoyées avec succès")),
                                   success);
         return;
     case ProgramSubmissionStatus::timeout:
-        _messageHost->showMessage(tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
+        m_messageHost->showMessage(tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
                                      QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
                                      QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
                                      QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
                                   failure);
         return;
     case ProgramSubmissionStatus::networkError:
-        _messageHost->showMessage(tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
+        m_messageHost->showMessage(tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
                                      QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
                                      QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
                                      QStringLiteral("Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
                                   failure);
         return;
     case ProgramSubmissionStatus::serverError:
-        _messageHost->showMessage(tr(QStringLiteral("Error sending data. Server responded with status code: "),
+        m_messageHost->showMessage(tr(QStringLiteral("Error sending data. Server responded with status code: "),
                                      QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
                                      QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
                                      QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
@@ -325,17 +325,17 @@ void SolvaneHomePage::showOutcome(const ProgramSubmissionResult &result)
     }
 }
 
-bool SolvaneHomePage::isSubmittingProgram() const
+bool HomePage::isSubmittingProgram() const
 {
-    return _registration->isSubmitting();
+    return m_registration->isSubmitting();
 }
 
-QCoro::Task<> SolvaneHomePage::_submitProgramChoice(QString program)
+QCoro::Task<> HomePage::submitProgramChoice(QString program)
 {
-    return _registration->submitChoice(std::move(program));
+    return m_registration->submitChoice(std::move(program));
 }
 
-QCoro::Task<> SolvaneHomePage::_retryPendingProgramSubmissions()
+QCoro::Task<> HomePage::resendPendingPrograms()
 {
-    return _registration->resendQueue();
+    return m_registration->resendQueue();
 }

@@ -1,6 +1,6 @@
-#include "home/hover_button.h"
+#include "home/call_to_action_button.h"
 #include "home/sections/call_to_action_section.h"
-#include "home/solvane_home_page.h"
+#include "home/home_page.h"
 #include "solvane_app.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
@@ -24,9 +24,9 @@ void movePointer(QWidget *window, QPoint position)
 }
 
 // A pixel of the surface away from the caption and the rounded corners.
-QColor surfaceColor(HoverButton &button)
+QColor surfaceColor(CallToActionButton &button)
 {
-    return button.grab().toImage().pixelColor(HoverButton::horizontalPadding / 2, button.height() / 2);
+    return button.grab().toImage().pixelColor(CallToActionButton::horizontalPadding / 2, button.height() / 2);
 }
 
 QString accessibleName(QWidget *widget)
@@ -36,7 +36,7 @@ QString accessibleName(QWidget *widget)
 
 } // namespace
 
-class HoverButtonTest : public QObject
+class CallToActionButtonTest : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void hoverSurvivesALanguageSwitch();
 };
 
-void HoverButtonTest::coloursFollowTheBrightnessOfTheColour_data()
+void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour_data()
 {
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QColor>("label");
@@ -65,7 +65,7 @@ void HoverButtonTest::coloursFollowTheBrightnessOfTheColour_data()
     QTest::newRow("white is light") << QColor(Qt::white) << QColor(Qt::black) << QColor::fromRgba(0x1F000000) << QColor::fromRgba(0xFFE0E0E0);
 }
 
-void HoverButtonTest::coloursFollowTheBrightnessOfTheColour()
+void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour()
 {
     QFETCH(QColor, color);
     QFETCH(QColor, label);
@@ -73,7 +73,7 @@ void HoverButtonTest::coloursFollowTheBrightnessOfTheColour()
     QFETCH(QColor, hovered);
     QWidget window;
     window.resize(400, 200);
-    auto *button = new HoverButton(QStringLiteral("DONATE"), color, {}, &window);
+    auto *button = new CallToActionButton(QStringLiteral("DONATE"), color, {}, &window);
     button->move(100, 50);
     button->resize(button->sizeHint());
     window.show();
@@ -101,42 +101,42 @@ void HoverButtonTest::coloursFollowTheBrightnessOfTheColour()
     QCOMPARE(surfaceColor(*button), color);
 }
 
-void HoverButtonTest::luminanceOnTheThresholdCountsAsDark()
+void CallToActionButtonTest::luminanceOnTheThresholdCountsAsDark()
 {
     // (L + 0.05)^2 = 0.15 has no rational solution, and no double L lands on
     // 0.15 exactly either (the term jumps from just below to just above it),
     // so the equality case is checked on the term itself.
-    QCOMPARE(HoverButton::brightnessForTerm(0.15), HoverButton::Brightness::dark);
-    QCOMPARE(HoverButton::brightnessForTerm(std::nextafter(0.15, 1.0)), HoverButton::Brightness::light);
-    QCOMPARE(HoverButton::brightnessForTerm(std::nextafter(0.15, 0.0)), HoverButton::Brightness::dark);
+    QCOMPARE(CallToActionButton::brightnessForTerm(0.15), CallToActionButton::Brightness::dark);
+    QCOMPARE(CallToActionButton::brightnessForTerm(std::nextafter(0.15, 1.0)), CallToActionButton::Brightness::light);
+    QCOMPARE(CallToActionButton::brightnessForTerm(std::nextafter(0.15, 0.0)), CallToActionButton::Brightness::dark);
 
     // The luminances straddling the boundary, one unit in the last place apart.
     double below = std::sqrt(0.15) - 0.05;
-    while (HoverButton::contrastTerm(below) > 0.15)
+    while (CallToActionButton::contrastTerm(below) > 0.15)
         below = std::nextafter(below, 0.0);
-    while (HoverButton::contrastTerm(std::nextafter(below, 1.0)) <= 0.15)
+    while (CallToActionButton::contrastTerm(std::nextafter(below, 1.0)) <= 0.15)
         below = std::nextafter(below, 1.0);
     const double above = std::nextafter(below, 1.0);
-    QVERIFY(HoverButton::contrastTerm(below) <= 0.15 && HoverButton::contrastTerm(above) > 0.15);
-    QCOMPARE(HoverButton::brightnessForLuminance(below), HoverButton::Brightness::dark);
-    QCOMPARE(HoverButton::brightnessForLuminance(above), HoverButton::Brightness::light);
+    QVERIFY(CallToActionButton::contrastTerm(below) <= 0.15 && CallToActionButton::contrastTerm(above) > 0.15);
+    QCOMPARE(CallToActionButton::brightnessForLuminance(below), CallToActionButton::Brightness::dark);
+    QCOMPARE(CallToActionButton::brightnessForLuminance(above), CallToActionButton::Brightness::light);
 
     // The sRGB greys next to it: 0x9D has L = 0.33716 ((L + 0.05)^2 = 0.14990),
     // 0x9E has L = 0.34191 (0.15360); the boundary lies at L = 0.33730.
-    QCOMPARE(HoverButton::estimateBrightness(QColor(0x9D, 0x9D, 0x9D)), HoverButton::Brightness::dark);
-    QCOMPARE(HoverButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E)), HoverButton::Brightness::light);
+    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9D, 0x9D, 0x9D)), CallToActionButton::Brightness::dark);
+    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E)), CallToActionButton::Brightness::light);
     // The alpha channel plays no part.
-    QCOMPARE(HoverButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E, 0x10)), HoverButton::Brightness::light);
+    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E, 0x10)), CallToActionButton::Brightness::light);
     // Channels are linearised the WCAG 2.0 way.
-    QVERIFY(std::abs(HoverButton::relativeLuminance(QColor(0x9D, 0x9D, 0x9D)) - std::pow((0x9D / 255.0 + 0.055) / 1.055, 2.4)) < 1e-12);
-    QVERIFY(std::abs(HoverButton::relativeLuminance(QColor(0, 0, 10)) - 0.0722 * (10 / 255.0) / 12.92) < 1e-12);
+    QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0x9D, 0x9D, 0x9D)) - std::pow((0x9D / 255.0 + 0.055) / 1.055, 2.4)) < 1e-12);
+    QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0, 0, 10)) - 0.0722 * (10 / 255.0) / 12.92) < 1e-12);
 }
 
-void HoverButtonTest::hoverAddsTheSuffixButNotToTheAccessibleName()
+void CallToActionButtonTest::hoverAddsTheSuffixButNotToTheAccessibleName()
 {
     QWidget window;
     window.resize(400, 200);
-    auto *button = new HoverButton(QStringLiteral("DONATE"), QColor::fromRgba(0xFFFF4D54), {}, &window);
+    auto *button = new CallToActionButton(QStringLiteral("DONATE"), QColor::fromRgba(0xFFFF4D54), {}, &window);
     button->move(50, 50);
     button->resize(button->sizeHint());
     window.show();
@@ -158,12 +158,12 @@ void HoverButtonTest::hoverAddsTheSuffixButNotToTheAccessibleName()
     QCOMPARE(button->sizeHint().width(), restingWidth);
 }
 
-void HoverButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
+void CallToActionButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
 {
     QWidget window;
     window.resize(400, 200);
     int taps = 0;
-    auto *button = new HoverButton(QStringLiteral("CONTACT US"), QColor::fromRgba(0xFF3CBEBE), [&taps] { ++taps; }, &window);
+    auto *button = new CallToActionButton(QStringLiteral("CONTACT US"), QColor::fromRgba(0xFF3CBEBE), [&taps] { ++taps; }, &window);
     button->move(50, 50);
     button->resize(button->sizeHint());
     window.show();
@@ -177,7 +177,7 @@ void HoverButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
     QCOMPARE(button->caption(), QStringLiteral("CONTACT US >"));
 }
 
-void HoverButtonTest::hoverSurvivesALanguageSwitch()
+void CallToActionButtonTest::hoverSurvivesALanguageSwitch()
 {
     TempPreferences preferences;
     preferences.writeFile(registeredUserPreferences);
@@ -185,8 +185,8 @@ void HoverButtonTest::hoverSurvivesALanguageSwitch()
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    SolvaneHomePage *page = window.homePage();
-    HoverButton *donate = page->callToActionSection()->donateButton();
+    HomePage *page = window.homePage();
+    CallToActionButton *donate = page->callToActionSection()->donateButton();
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -203,5 +203,5 @@ void HoverButtonTest::hoverSurvivesALanguageSwitch()
     QCOMPARE(page->callToActionSection()->contactButton()->caption(), QStringLiteral("CONTACTEZ-NOUS"));
 }
 
-QTEST_MAIN(HoverButtonTest)
-#include "tst_hover_button.moc"
+QTEST_MAIN(CallToActionButtonTest)
+#include "tst_call_to_action_button.moc"

@@ -43,48 +43,48 @@ struct IdentityKey {
 // The page is mounted from its construction until its end step, which runs
 // when the window closes (or at the latest when the page is destroyed). Every
 // operation that touches the page after a wait checks that it is still mounted.
-class SolvaneHomePage : public QWidget
+class HomePage : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(SolvaneHomePage)
+    Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    explicit SolvaneHomePage(HomePageOptions options = {}, QWidget *parent = nullptr);
-    ~SolvaneHomePage() override;
+    explicit HomePage(HomePageOptions options = {}, QWidget *parent = nullptr);
+    ~HomePage() override;
 
     // Interface language and the text rule.
-    Language language() const { return _language; }
+    Language language() const { return m_language; }
     void setLanguage(Language language);
     QString tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const;
-    QString tr(const LocalizedText &text) const { return text.in(_language); }
+    QString tr(const LocalizedText &text) const { return text.in(m_language); }
 
-    bool isMounted() const { return _mounted; }
+    bool isMounted() const { return m_mounted; }
     // The end step: releases the scroll controller and settles the
     // registration (an unconfirmed choice is queued before this returns).
     void end();
 
-    MessageHost *messageHost() const { return _messageHost; }
-    ScrollController *scrollController() const { return _scrollController; }
-    QScrollArea *scrollArea() const { return _scrollArea; }
-    const IdentityKey &time8Key() const { return _time8Key; }
+    MessageHost *messageHost() const { return m_messageHost; }
+    ScrollController *scrollController() const { return m_scrollController; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    const IdentityKey &firstResourceCard() const { return m_firstResourceCard; }
 
     // Opens a link in the system's default handler; reports a failure in a
     // transient message while the page is mounted.
-    QCoro::Task<> _launchUrl(QString url);
+    QCoro::Task<> openLink(QString url);
 
     // Program registration: the page asks (the dialog) and tells (messages);
     // ProgramRegistration does the rest.
-    ProgramRegistration *registration() const { return _registration; }
-    void _queueProgramFormDialog();
-    void _scheduleProgramDialog();
-    QCoro::Task<> _showProgramFormDialog();
-    QCoro::Task<> _submitProgramChoice(QString program);
-    QCoro::Task<> _retryPendingProgramSubmissions();
+    ProgramRegistration *registration() const { return m_registration; }
+    void requestProgramDialog();
+    void scheduleProgramDialog();
+    QCoro::Task<> showProgramDialog();
+    QCoro::Task<> submitProgramChoice(QString program);
+    QCoro::Task<> resendPendingPrograms();
 
-    bool isProgramDialogPending() const { return _pendingProgramDialog; }
-    bool isProgramDialogVisible() const { return _programDialogVisible; }
+    bool isProgramDialogPending() const { return m_pendingProgramDialog; }
+    bool isProgramDialogVisible() const { return m_programDialogVisible; }
     bool isSubmittingProgram() const;
-    ProgramDialog *programDialog() const { return _programDialog; }
+    ProgramDialog *programDialog() const { return m_programDialog; }
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
     static constexpr QRgb successMessageColor = 0xFF1B5E20;
@@ -94,14 +94,14 @@ public:
     void addPostFrameCallback(std::function<void()> step);
 
     // Scrolls the first resource card to the top of the view (or as far as the page goes).
-    void _scrollToTime8Box();
-    UpdateCard *updateCard() const { return _updateCard; }
-    HeroSection *heroSection() const { return _heroSection; }
-    PitchSection *pitchSection() const { return _pitchSection; }
-    ParagraphLabel *resourcesHeader() const { return _resourcesHeader; }
-    ResourceCardsSection *resourceCardsSection() const { return _resourceCardsSection; }
-    CallToActionSection *callToActionSection() const { return _callToActionSection; }
-    PrivacySection *privacySection() const { return _privacySection; }
+    void scrollToFirstResourceCard();
+    UpdateCard *updateCard() const { return m_updateCard; }
+    HeroSection *heroSection() const { return m_heroSection; }
+    PitchSection *pitchSection() const { return m_pitchSection; }
+    ParagraphLabel *resourcesHeader() const { return m_resourcesHeader; }
+    ResourceCardsSection *resourceCardsSection() const { return m_resourceCardsSection; }
+    CallToActionSection *callToActionSection() const { return m_callToActionSection; }
+    PrivacySection *privacySection() const { return m_privacySection; }
 
 Q_SIGNALS:
     void languageChanged(Language language);
@@ -114,8 +114,8 @@ protected:
 private:
     void start();
     void buildFrame();
-    LanguageChip *_langChip(const QString &name, Language language);
-    // The contents of blocks 2 to 8 (solvane_home_page_sections.cpp).
+    LanguageChip *makeLanguageChip(const QString &name, Language language);
+    // The contents of blocks 2 to 8 (home_page_sections.cpp).
     void buildSections();
     void retranslateSections();
     PageBlock *block(const QString &objectName) const;
@@ -125,33 +125,33 @@ private:
     void setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible);
     void showOutcome(const ProgramSubmissionResult &result);
 
-    HomePageOptions _options;
-    bool _mounted = true;
+    HomePageOptions m_options;
+    bool m_mounted = true;
 
     // Page state, in the order of declaration of the page's model.
-    IdentityKey _time8Key;
-    ScrollController *_scrollController = nullptr;
-    bool _pendingProgramDialog = false;
-    bool _programDialogVisible = false;
-    ProgramRegistration *_registration = nullptr;
-    Language _language = Language::en;
+    IdentityKey m_firstResourceCard;
+    ScrollController *m_scrollController = nullptr;
+    bool m_pendingProgramDialog = false;
+    bool m_programDialogVisible = false;
+    ProgramRegistration *m_registration = nullptr;
+    Language m_language = Language::en;
 
-    QList<std::function<void()>> _postFrameCallbacks;
+    QList<std::function<void()>> m_postFrameCallbacks;
 
-    QScrollArea *_scrollArea = nullptr;
-    QWidget *_body = nullptr;
-    QList<LanguageChip *> _langChips;
-    QList<PageBlock *> _blocks;
-    MessageHost *_messageHost = nullptr;
-    QWidget *_frameProbe = nullptr;
-    QPointer<ProgramDialog> _programDialog;
+    QScrollArea *m_scrollArea = nullptr;
+    QWidget *m_body = nullptr;
+    QList<LanguageChip *> m_langChips;
+    QList<PageBlock *> m_blocks;
+    MessageHost *m_messageHost = nullptr;
+    QWidget *m_frameProbe = nullptr;
+    QPointer<ProgramDialog> m_programDialog;
 
     // Page sections.
-    UpdateCard *_updateCard = nullptr;
-    HeroSection *_heroSection = nullptr;
-    PitchSection *_pitchSection = nullptr;
-    ParagraphLabel *_resourcesHeader = nullptr;
-    ResourceCardsSection *_resourceCardsSection = nullptr;
-    CallToActionSection *_callToActionSection = nullptr;
-    PrivacySection *_privacySection = nullptr;
+    UpdateCard *m_updateCard = nullptr;
+    HeroSection *m_heroSection = nullptr;
+    PitchSection *m_pitchSection = nullptr;
+    ParagraphLabel *m_resourcesHeader = nullptr;
+    ResourceCardsSection *m_resourceCardsSection = nullptr;
+    CallToActionSection *m_callToActionSection = nullptr;
+    PrivacySection *m_privacySection = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "home/hover_button.h"
+#include "home/call_to_action_button.h"
 
 #include "home/page_fonts.h"
 
@@ -19,10 +19,10 @@ double linearChannel(double channel)
 
 } // namespace
 
-HoverButton::HoverButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent)
+CallToActionButton::CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent)
     : TapTarget(parent)
-    , _color(color)
-    , _onTap(std::move(onTap))
+    , m_color(color)
+    , m_onTap(std::move(onTap))
 {
     setText(label);
     setFont(PageFonts::font(fontPixels, QFont::Bold));
@@ -32,14 +32,14 @@ HoverButton::HoverButton(const QString &label, const QColor &color, std::functio
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (_onTap)
-            _onTap();
+        if (m_onTap)
+            m_onTap();
     });
 }
 
-HoverButton::~HoverButton() = default;
+CallToActionButton::~CallToActionButton() = default;
 
-void HoverButton::setLabel(const QString &label)
+void CallToActionButton::setLabel(const QString &label)
 {
     if (label == text())
         return;
@@ -48,40 +48,40 @@ void HoverButton::setLabel(const QString &label)
     update();
 }
 
-QString HoverButton::caption() const
+QString CallToActionButton::caption() const
 {
-    return _hovering ? text() + QStringLiteral(" >") : text();
+    return m_hovering ? text() + QStringLiteral(" >") : text();
 }
 
-double HoverButton::relativeLuminance(const QColor &color)
+double CallToActionButton::relativeLuminance(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     // From the 8-bit channels in double precision (QColor's own F values are floats).
     return 0.2126 * linearChannel(rgb.red() / 255.0) + 0.7152 * linearChannel(rgb.green() / 255.0) + 0.0722 * linearChannel(rgb.blue() / 255.0);
 }
 
-double HoverButton::contrastTerm(double luminance)
+double CallToActionButton::contrastTerm(double luminance)
 {
     const double shifted = luminance + 0.05;
     return shifted * shifted;
 }
 
-HoverButton::Brightness HoverButton::brightnessForTerm(double term)
+CallToActionButton::Brightness CallToActionButton::brightnessForTerm(double term)
 {
     return term > 0.15 ? Brightness::light : Brightness::dark;
 }
 
-HoverButton::Brightness HoverButton::brightnessForLuminance(double luminance)
+CallToActionButton::Brightness CallToActionButton::brightnessForLuminance(double luminance)
 {
     return brightnessForTerm(contrastTerm(luminance));
 }
 
-HoverButton::Brightness HoverButton::estimateBrightness(const QColor &color)
+CallToActionButton::Brightness CallToActionButton::estimateBrightness(const QColor &color)
 {
     return brightnessForLuminance(relativeLuminance(color));
 }
 
-QColor HoverButton::composite(const QColor &overlay, const QColor &base)
+QColor CallToActionButton::composite(const QColor &overlay, const QColor &base)
 {
     const double a = overlay.alpha() / 255.0;
     const auto channel = [a](int over, int under) { return int(std::lround(a * over + (1 - a) * under)); };
@@ -89,38 +89,38 @@ QColor HoverButton::composite(const QColor &overlay, const QColor &base)
     return QColor(channel(overlay.red(), base.red()), channel(overlay.green(), base.green()), channel(overlay.blue(), base.blue()), alpha);
 }
 
-QColor HoverButton::overlayColor() const
+QColor CallToActionButton::overlayColor() const
 {
-    return estimateBrightness(_color) == Brightness::dark ? QColor(255, 255, 255, overlayAlpha) : QColor(0, 0, 0, overlayAlpha);
+    return estimateBrightness(m_color) == Brightness::dark ? QColor(255, 255, 255, overlayAlpha) : QColor(0, 0, 0, overlayAlpha);
 }
 
-QColor HoverButton::labelColor() const
+QColor CallToActionButton::labelColor() const
 {
-    return estimateBrightness(_color) == Brightness::dark ? QColor(Qt::white) : QColor(Qt::black);
+    return estimateBrightness(m_color) == Brightness::dark ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-QColor HoverButton::backgroundColor() const
+QColor CallToActionButton::backgroundColor() const
 {
-    return _hovering ? composite(overlayColor(), _color) : _color;
+    return m_hovering ? composite(overlayColor(), m_color) : m_color;
 }
 
-QSize HoverButton::sizeHint() const
+QSize CallToActionButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(caption()) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding};
 }
 
-void HoverButton::setHovering(bool hovering)
+void CallToActionButton::setHovering(bool hovering)
 {
-    if (_hovering == hovering)
+    if (m_hovering == hovering)
         return;
-    _hovering = hovering;
+    m_hovering = hovering;
     // The caption's width changes with the suffix.
     updateGeometry();
     update();
 }
 
-bool HoverButton::event(QEvent *event)
+bool CallToActionButton::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Enter:
@@ -135,7 +135,7 @@ bool HoverButton::event(QEvent *event)
     return TapTarget::event(event);
 }
 
-void HoverButton::paintEvent(QPaintEvent *)
+void CallToActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -10,10 +10,10 @@ class ParagraphLabel;
 // a picture 150 high, the title in orange and a description. The whole card
 // is one tap target, exposed as a button named by its title. A picture that
 // cannot be loaded is replaced by a grey crossed-out picture icon of 50 x 50.
-class WhiteBox : public TapTarget
+class ContentCard : public TapTarget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(WhiteBox)
+    Q_DISABLE_COPY_MOVE(ContentCard)
 
 public:
     struct Style {
@@ -22,8 +22,8 @@ public:
         bool fallbackForMissingImage = true;
     };
 
-    WhiteBox(const QString &imagePath, const Style &style, QWidget *parent = nullptr);
-    ~WhiteBox() override;
+    ContentCard(const QString &imagePath, const Style &style, QWidget *parent = nullptr);
+    ~ContentCard() override;
 
     void setTitle(const QString &title);
     QString title() const;
@@ -31,15 +31,15 @@ public:
     void setDescription(const QString &description);
     // A ready-made description in place of the plain text.
     void setDescriptionWidget(QWidget *widget);
-    QWidget *descriptionWidget() const { return _descriptionWidget; }
+    QWidget *descriptionWidget() const { return m_descriptionWidget; }
 
     // A description made of rich text runs, in the base style of the page's
     // rich card texts: black, 16, line height 1.4 times the size, centred.
     static ParagraphLabel *richDescriptionLabel();
 
-    FittedImage *image() const { return _image; }
-    BrokenImageIcon *fallbackIcon() const { return _fallbackIcon; }
-    ParagraphLabel *titleLabel() const { return _titleLabel; }
+    FittedImage *image() const { return m_image; }
+    BrokenImageIcon *fallbackIcon() const { return m_fallbackIcon; }
+    ParagraphLabel *titleLabel() const { return m_titleLabel; }
 
     static constexpr int padding = 20;
     static constexpr int imageHeight = 150;
@@ -54,9 +54,9 @@ public:
     static constexpr qreal descriptionLineHeight = 1.4;
 
 private:
-    FittedImage *_image = nullptr;
-    BrokenImageIcon *_fallbackIcon = nullptr;
-    ParagraphLabel *_titleLabel;
-    QWidget *_descriptionWidget = nullptr;
-    ParagraphLabel *_plainDescription = nullptr;
+    FittedImage *m_image = nullptr;
+    BrokenImageIcon *m_fallbackIcon = nullptr;
+    ParagraphLabel *m_titleLabel;
+    QWidget *m_descriptionWidget = nullptr;
+    ParagraphLabel *m_plainDescription = nullptr;
 };
