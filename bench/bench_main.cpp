@@ -22,7 +22,8 @@
 #include "startup_bench.h"
 #include "submission_bench.h"
 
-#include "solvane_app.h"
+#include "application_setup.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -134,7 +135,7 @@ int main(int argc, char *argv[])
     }
     environment.applyToThisProcess();
     QApplication application(argc, argv);
-    SolvaneApp::configure(application);
+    ApplicationSetup::configure(application);
     if (jsonPath.isEmpty())
         jsonPath = QCoreApplication::applicationDirPath() + QStringLiteral("/solvane-bench.json");
 

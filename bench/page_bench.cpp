@@ -1,3 +1,4 @@
+#include "application_services.h"
 #include "page_bench.h"
 
 #include "event_wait.h"
@@ -6,7 +7,7 @@
 #include "samples.h"
 
 #include "home/home_page.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "store/preference_store.h"
 #include "widgets/scroll_controller.h"
 
@@ -166,11 +167,11 @@ bool PageBench::run(ResultsTable &table)
         return false;
     }
     file.close();
-    PreferenceStore::resetSharedInstance();
 
-    HomePageOptions options;
+    ProgramRegistrationOptions options;
     options.endpoint = {m_endpoint, QStringLiteral("bench-token")};
-    SolvaneApp window(options);
+    ApplicationServices services(options);
+    MainWindow window(services);
     HomePage *page = window.homePage();
     int frames = 0;
     QObject::connect(page, &HomePage::frameDrawn, page, [&frames] { ++frames; });

@@ -76,7 +76,6 @@ PreferencesBench::PreferencesBench(const BenchConfig &config)
 
 void PreferencesBench::run(ResultsTable &table)
 {
-    const ProgramPreferencesService service;
     const QString path = PreferenceStore::defaultFilePath();
     QJsonObject document = storedDocument(m_config.queueEntries);
     const QByteArray content = QJsonDocument(document).toJson(QJsonDocument::Indented);
@@ -86,23 +85,22 @@ void PreferencesBench::run(ResultsTable &table)
     // Each measurement starts from the same state: no store, nothing parsed.
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         {
-            // A new process: the store reads the file again.
-            PreferenceStore::resetSharedInstance();
+            // A new process: a new store reads the file again.
             const qint64 start = ProbeReport::monotonicNs();
-            const ProgramPreferencesSnapshot snapshot = QCoro::waitFor(service.load(false));
+            const ProgramPreferencesService fresh(std::make_shared<PreferenceStore>(path));
+            const ProgramPreferencesSnapshot snapshot = fresh.load(false);
             load.add(msSince(start));
             Q_UNUSED(snapshot);
         }
         {
-            PreferenceStore::resetSharedInstance();
             const qint64 start = ProbeReport::monotonicNs();
-            const QStringList queue = QCoro::waitFor(service.getPendingPrograms());
+            const ProgramPreferencesService fresh(std::make_shared<PreferenceStore>(path));
+            const QStringList queue = fresh.pendingPrograms();
             pending.add(msSince(start));
             if (queue.size() != m_config.queueEntries)
                 qWarning("the stored queue read back with %d entries", int(queue.size()));
         }
         {
-            PreferenceStore::resetSharedInstance();
             const qint64 start = ProbeReport::monotonicNs();
             const QJsonDocument parsed = readAndParse(path);
             parse.add(msSince(start));
@@ -130,12 +128,12 @@ void PreferencesBench::run(ResultsTable &table)
 
     // Appending: the store is loaded (as it is after start-up); every call
     // rewrites the whole file.
-    PreferenceStore::resetSharedInstance();
-    QCoro::waitFor(service.getPendingPrograms());
+    const ProgramPreferencesService service(std::make_shared<PreferenceStore>(path));
+    service.pendingPrograms();
     Samples enqueue, write;
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();
-        QCoro::waitFor(service.enqueuePendingProgram(QStringLiteral("QUENDA")));
+        service.enqueuePendingProgram(QStringLiteral("QUENDA"));
         enqueue.add(msSince(start));
 
         QJsonArray queue = document.value(ProgramPreferencesService::pendingProgramQueueKey).toArray();
@@ -154,12 +152,12 @@ void PreferencesBench::run(ResultsTable &table)
     const QJsonObject small{{ProgramPreferencesService::hasSeenFormKey, true},
                             {ProgramPreferencesService::userProgramKey, QStringLiteral("QUENDA")}};
     writeFile(path, QJsonDocument(small).toJson());
-    PreferenceStore::resetSharedInstance();
-    const std::shared_ptr<PreferenceStore> store = QCoro::waitFor(PreferenceStore::instance());
+    const auto store = std::make_shared<PreferenceStore>(path);
+    store->load();
     Samples change, smallWrite;
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();
-        QCoro::waitFor(store->setBool(ProgramPreferencesService::hasSeenFormKey, true));
+        store->setBool(ProgramPreferencesService::hasSeenFormKey, true);
         change.add(msSince(start));
         start = ProbeReport::monotonicNs();
         rewrite(path, small);
@@ -171,5 +169,4 @@ void PreferencesBench::run(ResultsTable &table)
 
     QFile::remove(path + QStringLiteral(".baseline"));
     QFile::remove(path);
-    PreferenceStore::resetSharedInstance();
 }

@@ -1,3 +1,4 @@
+#include "application_services.h"
 #include "submission_bench.h"
 
 #include "event_wait.h"
@@ -9,7 +10,7 @@
 #include "home/home_page.h"
 #include "services/program_preferences_service.h"
 #include "services/program_submission_service.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "store/preference_store.h"
 #include "widgets/message_host.h"
 
@@ -140,11 +141,11 @@ bool SubmissionBench::run(ResultsTable &table)
         m_error = QStringLiteral("cannot write the preferences");
         return false;
     }
-    PreferenceStore::resetSharedInstance();
 
-    HomePageOptions options;
+    ProgramRegistrationOptions options;
     options.endpoint = {m_endpoint.url(), QStringLiteral("bench-token")};
-    SolvaneApp window(options);
+    ApplicationServices services(options);
+    MainWindow window(services);
     HomePage *page = window.homePage();
     MessageHost *messages = page->messageHost();
     messages->setDisplayDuration(1); // the next message need not wait its turn
@@ -174,7 +175,7 @@ bool SubmissionBench::run(ResultsTable &table)
     for (int i = -1; i < m_config.submissions; ++i) {
         shownNs = 0;
         const qint64 start = ProbeReport::monotonicNs();
-        QCoro::Task<> submission = page->submitProgramChoice(program);
+        QCoro::Task<> submission = page->registration()->submitChoice(program);
         if (!EventWait::until([&] { return shownNs && submission.isReady(); })) {
             m_error = QStringLiteral("no message after Save");
             return false;
@@ -208,7 +209,6 @@ bool SubmissionBench::run(ResultsTable &table)
     table.add(save);
 
     // Resubmission passes over a stored queue, each beside as many bare round trips.
-    const ProgramPreferencesService preferences;
     QJsonArray queue;
     for (int i = 0; i < m_config.retryValues; ++i)
         queue.append(QStringLiteral("Velmora program %1").arg(i));
@@ -220,16 +220,18 @@ bool SubmissionBench::run(ResultsTable &table)
             m_error = QStringLiteral("cannot write the queue");
             return false;
         }
-        PreferenceStore::resetSharedInstance();
         const int requestsBefore = m_endpoint.requestCount();
         qint64 start = ProbeReport::monotonicNs();
-        QCoro::Task<> pass = page->resendPendingPrograms();
+        // As at a start: a new store reads the queue just written.
+        ProgramRegistration registration(std::make_shared<PreferenceStore>(PreferenceStore::defaultFilePath()), options);
+        QCoro::Task<> pass = registration.resendQueue();
         if (!EventWait::until([&pass] { return pass.isReady(); }, 120'000)) {
             m_error = QStringLiteral("the resubmission pass did not end");
             return false;
         }
         passes.add(msSince(start) / m_config.retryValues);
-        const QStringList left = QCoro::waitFor(preferences.getPendingPrograms());
+        const QStringList left =
+            ProgramPreferencesService(std::make_shared<PreferenceStore>(PreferenceStore::defaultFilePath())).pendingPrograms();
         if (m_endpoint.requestCount() - requestsBefore != m_config.retryValues || !left.isEmpty()) {
             m_error = QStringLiteral("the pass sent %1 of %2 values and left %3 queued")
                          .arg(m_endpoint.requestCount() - requestsBefore)

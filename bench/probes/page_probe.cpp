@@ -6,9 +6,11 @@
 // Usage: solvane_bench_page_probe [--until-dialog]
 #include "probe_report.h"
 
+#include "application_services.h"
+#include "application_setup.h"
 #include "home/home_page.h"
 #include "platform/single_instance.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -22,7 +24,7 @@ int main(int argc, char *argv[])
     const qint64 mainNs = ProbeReport::monotonicNs();
     QApplication application(argc, argv);
     const qint64 applicationNs = ProbeReport::monotonicNs();
-    SolvaneApp::configure(application);
+    ApplicationSetup::configure(application);
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (instance.claim() == SingleInstance::Role::secondary) {
         std::fputs("another copy of the probe holds this home\n", stderr);
@@ -30,8 +32,9 @@ int main(int argc, char *argv[])
     }
     const qint64 configuredNs = ProbeReport::monotonicNs();
 
-    std::unique_ptr<SolvaneApp> window;
-    Startup::run(window);
+    ApplicationServices services;
+    std::unique_ptr<MainWindow> window;
+    Startup::run(window, services);
     const qint64 shownNs = ProbeReport::monotonicNs();
     // The window is made and shown without a wait; its first frame is drawn
     // later, in the event loop, so connecting now misses nothing.

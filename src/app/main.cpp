@@ -1,5 +1,7 @@
+#include "application_services.h"
+#include "application_setup.h"
+#include "main_window.h"
 #include "platform/single_instance.h"
-#include "solvane_app.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -8,15 +10,16 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    SolvaneApp::configure(application);
+    ApplicationSetup::configure(application);
 
     // One window per user: a second start shows the running copy's window and ends.
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (instance.claim() == SingleInstance::Role::secondary)
         return 0;
 
-    std::unique_ptr<SolvaneApp> window;
-    Startup::run(window);
+    ApplicationServices services;
+    std::unique_ptr<MainWindow> window;
+    Startup::run(window, services);
     QObject::connect(&instance, &SingleInstance::activationRequested, &application, [&window] {
         if (window)
             window->showAndActivate();

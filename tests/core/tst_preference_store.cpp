@@ -2,7 +2,7 @@
 #include "finish_task.h"
 #include "temp_preferences.h"
 
-#include "services/notification_link_store.h"
+#include "services/update_link.h"
 #include "services/program_preferences_service.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
@@ -58,43 +58,35 @@ class PreferenceStoreTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void sharedInstanceIsObtainedAsynchronouslyAndLoadedOnce();
+    void fileIsReadOnFirstUseAndOnce();
     void typedReads_data();
     void typedReads();
     void writesAreVisibleAtOnceAndReachTheFile();
-    void writesReachTheFileInTheOrderMade();
     void removeDropsOnlyThatKey();
     void writesSurviveARestart();
     void fileIsReplacedNotRewrittenInPlace();
     void unknownKeysAreKept();
     void unparsableFileIsNeverTouched_data();
     void unparsableFileIsNeverTouched();
-    void laterInstanceCallReadsTheFileAgain();
+    void laterUseReadsTheFileAgain();
     void failedDiskWriteIsAStoreError();
     void writeStringListsWritesAllAndDropsEmptyOnes();
 };
 
-void PreferenceStoreTest::sharedInstanceIsObtainedAsynchronouslyAndLoadedOnce()
+void PreferenceStoreTest::fileIsReadOnFirstUseAndOnce()
 {
     TempPreferences prefs;
     QCOMPARE(QFileInfo(prefs.filePath()).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     prefs.writeFile(R"({"greeting": "hello"})");
 
-    // Two callers asking before the first load has finished get one instance.
-    auto first = PreferenceStore::instance();
-    auto second = PreferenceStore::instance();
-    QVERIFY(!first.isReady());
-    QVERIFY(!PreferenceStore::loadedInstance());
-    const Store store = finishTask(std::move(first));
-    QVERIFY(store);
-    QCOMPARE(finishTask(std::move(second)), store);
-    QCOMPARE(PreferenceStore::loadedInstance(), store);
-    QCOMPARE(store->getString("greeting"), std::optional<QString>("hello"));
+    // Made before the file changes, read at its first use.
+    const Store store = prefs.openStore();
+    prefs.writeFile(R"({"greeting": "first use"})");
+    QCOMPARE(store->getString("greeting"), std::optional<QString>("first use"));
 
-    // Once obtained, the file is not read again during this run.
+    // Once read, the file is not read again for reads.
     prefs.writeFile(R"({"greeting": "changed"})");
-    QCOMPARE(finishTask(PreferenceStore::instance()), store);
-    QCOMPARE(store->getString("greeting"), std::optional<QString>("hello"));
+    QCOMPARE(store->getString("greeting"), std::optional<QString>("first use"));
 }
 
 void PreferenceStoreTest::typedReads_data()
@@ -137,7 +129,7 @@ void PreferenceStoreTest::typedReads()
     TempPreferences prefs;
     prefs.writeFile(R"({"s": "text", "empty": "", "t": true, "f": false, "l": ["a", "b", "a"], "emptyList": [],
                         "n": 3, "null": null, "o": {"s": "x"}, "mixedList": ["a", 1], "textTrue": "true"})");
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
     if (wrongType) {
         QVERIFY_THROWS_EXCEPTION(StoreError, readAs(*store, ReadKind(kind), key));
@@ -152,60 +144,32 @@ void PreferenceStoreTest::typedReads()
 void PreferenceStoreTest::writesAreVisibleAtOnceAndReachTheFile()
 {
     TempPreferences prefs;
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
-    // Started, not yet waited for: later reads see the new values already.
-    auto writingString = store->setString("name", "robotics");
-    auto writingBool = store->setBool("flag", true);
-    auto writingList = store->setStringList("queue", {"a", "b"});
+    store->setString("name", "robotics");
+    store->setBool("flag", true);
+    store->setStringList("queue", {"a", "b"});
     QCOMPARE(store->getString("name"), std::optional<QString>("robotics"));
     QCOMPARE(store->getBool("flag"), std::optional<bool>(true));
     QCOMPARE(store->getStringList("queue"), std::optional<QStringList>(QStringList{"a", "b"}));
-
-    QVERIFY(finishTask(std::move(writingString)));
-    QVERIFY(finishTask(std::move(writingBool)));
-    QVERIFY(finishTask(std::move(writingList)));
     const QJsonObject expected{{"name", "robotics"}, {"flag", true}, {"queue", QJsonArray{"a", "b"}}};
     QCOMPARE(fileObject(prefs), expected);
 
     // An overwrite with another type is a plain replacement.
-    QVERIFY(finishTask(store->setBool("name", false)));
+    store->setBool("name", false);
     QCOMPARE(store->getBool("name"), std::optional<bool>(false));
     QCOMPARE(fileObject(prefs).value("name"), QJsonValue(false));
-}
-
-void PreferenceStoreTest::writesReachTheFileInTheOrderMade()
-{
-    TempPreferences prefs;
-    prefs.writeFile(R"({"doomed": "x"})");
-    const Store store = finishTask(PreferenceStore::instance());
-
-    // All started before any is waited for; waited for in reverse.
-    auto first = store->setString("k", "first");
-    auto second = store->setString("k", "second");
-    auto third = store->remove("doomed");
-    auto fourth = store->setStringList("list", {"1"});
-    auto fifth = store->setStringList("list", {"1", "2"});
-    QVERIFY(finishTask(std::move(fifth)));
-    QVERIFY(finishTask(std::move(fourth)));
-    QVERIFY(finishTask(std::move(third)));
-    QVERIFY(finishTask(std::move(second)));
-    QVERIFY(finishTask(std::move(first)));
-
-    const QJsonObject expected{{"k", "second"}, {"list", QJsonArray{"1", "2"}}};
-    QCOMPARE(fileObject(prefs), expected);
 }
 
 void PreferenceStoreTest::removeDropsOnlyThatKey()
 {
     TempPreferences prefs;
     prefs.writeFile(R"({"a": "1", "b": true, "c": ["x"]})");
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
-    auto removing = store->remove("a");
+    store->remove("a");
     QCOMPARE(store->getString("a"), std::nullopt);
-    QVERIFY(finishTask(std::move(removing)));
-    QVERIFY(finishTask(store->remove("never-there")));
+    store->remove("never-there");
 
     QCOMPARE(store->getBool("b"), std::optional<bool>(true));
     const QJsonObject expected{{"b", true}, {"c", QJsonArray{"x"}}};
@@ -215,20 +179,19 @@ void PreferenceStoreTest::removeDropsOnlyThatKey()
 void PreferenceStoreTest::writesSurviveARestart()
 {
     TempPreferences prefs;
-    const Store first = finishTask(PreferenceStore::instance());
-    QVERIFY(finishTask(first->setString("program", "scratch")));
-    QVERIFY(finishTask(first->setStringList("queue", {"a"})));
+    const Store first = prefs.openStore();
+    first->setString("program", "scratch");
+    first->setStringList("queue", {"a"});
 
-    // A store opened on the same file, independent of the shared one.
-    const Store independent = PreferenceStore::openFile(prefs.filePath());
+    // Another store on the same file, as another process would open it.
+    const Store independent = prefs.openStore();
     QVERIFY(independent != first);
     QCOMPARE(independent->getString("program"), std::optional<QString>("scratch"));
     QCOMPARE(independent->getStringList("queue"), std::optional<QStringList>(QStringList{"a"}));
 
     // What the independent one writes, a new process sees.
-    QVERIFY(finishTask(independent->setBool("hasSeenForm", true)));
-    prefs.simulateRestart();
-    const Store restarted = finishTask(PreferenceStore::instance());
+    independent->setBool("hasSeenForm", true);
+    const Store restarted = prefs.openStore();
     QVERIFY(restarted != first);
     QCOMPARE(restarted->getString("program"), std::optional<QString>("scratch"));
     QCOMPARE(restarted->getBool("hasSeenForm"), std::optional<bool>(true));
@@ -239,7 +202,7 @@ void PreferenceStoreTest::fileIsReplacedNotRewrittenInPlace()
     TempPreferences prefs;
     const QByteArray before = R"({"kept": "old"})";
     prefs.writeFile(before);
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
     // A reader that opened the file before the write keeps reading a
     // complete old version: the new one arrives as a different file.
@@ -249,12 +212,12 @@ void PreferenceStoreTest::fileIsReplacedNotRewrittenInPlace()
     // Windows does not replace a file that another handle holds open (QFile
     // never shares it for deletion): the write fails, the reader keeps the
     // complete old version, and the write succeeds once the reader is done.
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setString("kept", "new")));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->setString("kept", "new"));
     QCOMPARE(reader.readAll(), before);
     reader.close();
-    QVERIFY(finishTask(store->setString("kept", "new")));
+    store->setString("kept", "new");
 #else
-    QVERIFY(finishTask(store->setString("kept", "new")));
+    store->setString("kept", "new");
     QCOMPARE(reader.readAll(), before);
 #endif
     QCOMPARE(fileObject(prefs), QJsonObject({{"kept", "new"}}));
@@ -271,11 +234,11 @@ void PreferenceStoreTest::unknownKeysAreKept()
                               {"count", 3.5},
                               {"nothing", QJsonValue()}};
     prefs.writeFile(QJsonDocument(foreign).toJson());
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
-    QVERIFY(finishTask(store->setString("mine", "v")));
-    QVERIFY(finishTask(store->remove("also-mine")));
-    store->writeStringLists({{"lists", {"x"}}});
+    store->setString("mine", "v");
+    store->remove("also-mine");
+    store->setStringLists({{"lists", {"x"}}});
 
     QJsonObject expected = foreign;
     expected.insert("mine", "v");
@@ -300,55 +263,52 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched()
     TempPreferences prefs;
     prefs.writeFile(content);
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(PreferenceStore::instance()));
-    QVERIFY(!PreferenceStore::loadedInstance());
-    QVERIFY_THROWS_EXCEPTION(StoreError, PreferenceStore::openFile(prefs.filePath()));
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->getString("userProgram"));
 
     // Writers elsewhere in the program fail instead of replacing the file.
-    ProgramPreferencesService service;
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.saveProgram(true, "scratch")));
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.enqueuePendingProgram("scratch")));
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.savePendingPrograms({})));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service.queueUnconfirmedSubmissionNow("scratch"));
+    auto service = std::make_unique<ProgramPreferencesService>(prefs.openStore());
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->saveProgram(true, "scratch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->enqueuePendingProgram("scratch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->savePendingPrograms({}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->queueUnconfirmedSubmission("scratch"));
     {
         const DebugLogCapture log; // the clear reports its failure there
-        NotificationLinkStore::resetForTesting();
-        finishTask(NotificationLinkStore::clear());
+        UpdateLink(prefs.openStore()).clear();
         QCOMPARE(log.lines().size(), 1);
     }
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(PreferenceStore::instance()));
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
 
     QCOMPARE(prefs.readFile(), content);
 }
 
-void PreferenceStoreTest::laterInstanceCallReadsTheFileAgain()
+void PreferenceStoreTest::laterUseReadsTheFileAgain()
 {
     TempPreferences prefs;
     prefs.writeFile(R"({"userProgram": )");
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(PreferenceStore::instance()));
+    const Store store = prefs.openStore();
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->load());
 
     prefs.writeFile(R"({"userProgram": "scratch"})");
-    const Store store = finishTask(PreferenceStore::instance());
     QCOMPARE(store->getString("userProgram"), std::optional<QString>("scratch"));
-    QCOMPARE(PreferenceStore::loadedInstance(), store);
 }
 
 void PreferenceStoreTest::failedDiskWriteIsAStoreError()
 {
     TempPreferences prefs;
     prefs.writeFile(R"({"a": "1"})");
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
     // A directory in the file's place cannot be replaced by a file, also for root.
     QVERIFY(QFile::remove(prefs.filePath()));
     QVERIFY(QDir().mkdir(prefs.filePath()));
     const auto cleanUp = qScopeGuard([&] { QDir(prefs.filePath()).removeRecursively(); });
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setString("a", "2")));
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setBool("b", true)));
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->setStringList("c", {"x"})));
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(store->remove("a")));
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->writeStringLists({{"c", {"x"}}}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->setString("a", "2"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->setBool("b", true));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->setStringList("c", {"x"}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->remove("a"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->setStringLists({{"c", {"x"}}}));
     QVERIFY(QFileInfo(prefs.filePath()).isDir());
 }
 
@@ -356,9 +316,9 @@ void PreferenceStoreTest::writeStringListsWritesAllAndDropsEmptyOnes()
 {
     TempPreferences prefs;
     prefs.writeFile(R"({"gone": ["x"], "kept": "k"})");
-    const Store store = finishTask(PreferenceStore::instance());
+    const Store store = prefs.openStore();
 
-    store->writeStringLists({{"first", {"1", "2"}}, {"gone", {}}, {"second", {"3"}}});
+    store->setStringLists({{"first", {"1", "2"}}, {"gone", {}}, {"second", {"3"}}});
 
     QCOMPARE(store->getStringList("first"), std::optional<QStringList>(QStringList{"1", "2"}));
     QCOMPARE(store->getStringList("gone"), std::nullopt);

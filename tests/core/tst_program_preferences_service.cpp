@@ -46,7 +46,6 @@ private Q_SLOTS:
     void saveProgramOnMacOSWritesAllFourKeys();
     void laterSaveOverwritesOnlyTheProgram();
     void enqueueKeepsOrderAndDuplicates();
-    void concurrentEnqueuesKeepBothValues();
     void savePendingProgramsReplacesTheQueue_data();
     void savePendingProgramsReplacesTheQueue();
     void writeBackPendingPrograms_data();
@@ -54,8 +53,6 @@ private Q_SLOTS:
     void interruptedSubmissionIsRecoveredAfterRestart();
     void deliveredSubmissionIsNotRecovered();
     void unconfirmedSubmissionIsQueuedInOneWrite();
-    void queueUnconfirmedSubmissionNowIsSynchronous();
-    void queueUnconfirmedSubmissionNowNeedsALoadedStore();
     void choiceAndRecordAreOneWrite();
     void damagedListsBlockNothing_data();
     void damagedListsBlockNothing();
@@ -109,8 +106,8 @@ void ProgramPreferencesServiceTest::load()
     TempPreferences prefs;
     if (!stored.isEmpty())
         writeObject(prefs, stored);
-    const Service service;
-    const ProgramPreferencesSnapshot snapshot = finishTask(service.load(isMacOS));
+    auto service = std::make_unique<Service>(prefs.openStore());
+    const ProgramPreferencesSnapshot snapshot = service->load(isMacOS);
     QCOMPARE(snapshot.shouldShowForm, shouldShowForm);
     QCOMPARE(programOf(snapshot), program);
     // The empty string and none are different answers.
@@ -148,8 +145,8 @@ void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType()
 
     TempPreferences prefs;
     writeObject(prefs, stored);
-    const Service service;
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(service.load(isMacOS)));
+    auto service = std::make_unique<Service>(prefs.openStore());
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->load(isMacOS));
 }
 
 void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
@@ -157,9 +154,9 @@ void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
     TempPreferences prefs;
     const QJsonObject before{{"userProgramMacOS", "old"}, {"hasSeenFormMacOS", false}, {"unrelated", "x"}};
     writeObject(prefs, before);
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.saveProgram(false, "scratch"));
+    service->saveProgram(false, "scratch");
 
     QJsonObject expected = before;
     expected.insert("userProgram", "scratch");
@@ -167,11 +164,11 @@ void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
     QCOMPARE(fileObject(prefs), expected);
 
     // Seen in the same run and after a restart.
-    ProgramPreferencesSnapshot snapshot = finishTask(service.load(false));
+    ProgramPreferencesSnapshot snapshot = service->load(false);
     QCOMPARE(snapshot.shouldShowForm, false);
     QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
-    prefs.simulateRestart();
-    snapshot = finishTask(service.load(false));
+    service = std::make_unique<Service>(prefs.openStore());
+    snapshot = service->load(false);
     QCOMPARE(snapshot.shouldShowForm, false);
     QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
 }
@@ -179,9 +176,9 @@ void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
 void ProgramPreferencesServiceTest::saveProgramOnMacOSWritesAllFourKeys()
 {
     TempPreferences prefs;
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.saveProgram(true, "robotics"));
+    service->saveProgram(true, "robotics");
 
     const QJsonObject expected{{"userProgram", "robotics"},
                                {"hasSeenForm", true},
@@ -189,7 +186,7 @@ void ProgramPreferencesServiceTest::saveProgramOnMacOSWritesAllFourKeys()
                                {"hasSeenFormMacOS", true}};
     QCOMPARE(fileObject(prefs), expected);
     for (const bool isMacOS : {true, false}) {
-        const ProgramPreferencesSnapshot snapshot = finishTask(service.load(isMacOS));
+        const ProgramPreferencesSnapshot snapshot = service->load(isMacOS);
         QCOMPARE(snapshot.shouldShowForm, false);
         QCOMPARE(snapshot.program, std::optional<QString>("robotics"));
     }
@@ -198,13 +195,13 @@ void ProgramPreferencesServiceTest::saveProgramOnMacOSWritesAllFourKeys()
 void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
 {
     TempPreferences prefs;
-    const Service service;
-    finishTask(service.saveProgram(false, "first"));
-    finishTask(service.saveProgram(false, ""));
+    auto service = std::make_unique<Service>(prefs.openStore());
+    service->saveProgram(false, "first");
+    service->saveProgram(false, "");
 
     // The flag stays set; an empty program asks for the form again.
     QCOMPARE(fileObject(prefs), QJsonObject({{"userProgram", ""}, {"hasSeenForm", true}}));
-    const ProgramPreferencesSnapshot snapshot = finishTask(service.load(false));
+    const ProgramPreferencesSnapshot snapshot = service->load(false);
     QCOMPARE(snapshot.shouldShowForm, true);
     QCOMPARE(snapshot.program, std::optional<QString>(""));
 }
@@ -212,40 +209,16 @@ void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
 void ProgramPreferencesServiceTest::enqueueKeepsOrderAndDuplicates()
 {
     TempPreferences prefs;
-    const Service service;
-    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList());
+    auto service = std::make_unique<Service>(prefs.openStore());
+    QCOMPARE(service->pendingPrograms(), QStringList());
 
-    finishTask(service.enqueuePendingProgram("A"));
-    finishTask(service.enqueuePendingProgram("B"));
-    finishTask(service.enqueuePendingProgram("A"));
+    service->enqueuePendingProgram("A");
+    service->enqueuePendingProgram("B");
+    service->enqueuePendingProgram("A");
 
     const QStringList expected{"A", "B", "A"};
-    QCOMPARE(finishTask(service.getPendingPrograms()), expected);
+    QCOMPARE(service->pendingPrograms(), expected);
     QCOMPARE(fileObject(prefs).value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
-}
-
-void ProgramPreferencesServiceTest::concurrentEnqueuesKeepBothValues()
-{
-    TempPreferences prefs;
-    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"X"}}});
-    const Service service;
-
-    // Both wait for the store before either has read the queue.
-    auto first = service.enqueuePendingProgram("A");
-    auto second = service.enqueuePendingProgram("B");
-    QVERIFY(!first.isReady());
-    QVERIFY(!second.isReady());
-    finishTask(std::move(first));
-    finishTask(std::move(second));
-
-    QStringList queue = finishTask(service.getPendingPrograms());
-    QCOMPARE(queue.size(), 3);
-    QCOMPARE(queue.takeFirst(), "X");
-    queue.sort();
-    QCOMPARE(queue, QStringList({"A", "B"}));
-
-    prefs.simulateRestart();
-    QCOMPARE(finishTask(service.getPendingPrograms()).size(), 3);
 }
 
 void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue_data()
@@ -261,11 +234,11 @@ void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue()
     QFETCH(QStringList, programs);
     TempPreferences prefs;
     writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A", "B"}}});
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.savePendingPrograms(programs));
+    service->savePendingPrograms(programs);
 
-    QCOMPARE(finishTask(service.getPendingPrograms()), programs);
+    QCOMPARE(service->pendingPrograms(), programs);
     // An empty queue stays as an empty list under its key.
     QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray::fromStringList(programs)}}));
 }
@@ -298,11 +271,11 @@ void ProgramPreferencesServiceTest::writeBackPendingPrograms()
 
     TempPreferences prefs;
     writeObject(prefs, {{"pendingProgramQueue", QJsonArray::fromStringList(queueNow)}});
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.writeBackPendingPrograms(taken, remaining));
+    service->writeBackPendingPrograms(taken, remaining);
 
-    QCOMPARE(finishTask(service.getPendingPrograms()), expected);
+    QCOMPARE(service->pendingPrograms(), expected);
     QCOMPARE(fileObject(prefs).value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
 }
 
@@ -310,37 +283,37 @@ void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart
 {
     TempPreferences prefs;
     writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}, {"userProgram", "B"}});
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.markSubmissionStarted("B"));
-    finishTask(service.markSubmissionStarted("C"));
-    prefs.simulateRestart(); // killed before either was settled
+    service->markSubmissionStarted("B");
+    service->markSubmissionStarted("C");
+    service = std::make_unique<Service>(prefs.openStore()); // killed before either was settled
 
-    finishTask(service.recoverInterruptedSubmissions());
-    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "B", "C"}));
+    service->recoverInterruptedSubmissions();
+    QCOMPARE(service->pendingPrograms(), QStringList({"A", "B", "C"}));
     const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}, {"userProgram", "B"}};
     QCOMPARE(fileObject(prefs), expected);
 
     // A second recovery finds nothing left to move.
-    prefs.simulateRestart();
-    finishTask(service.recoverInterruptedSubmissions());
-    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "B", "C"}));
+    service = std::make_unique<Service>(prefs.openStore());
+    service->recoverInterruptedSubmissions();
+    QCOMPARE(service->pendingPrograms(), QStringList({"A", "B", "C"}));
 }
 
 void ProgramPreferencesServiceTest::deliveredSubmissionIsNotRecovered()
 {
     TempPreferences prefs;
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.markSubmissionStarted("B"));
-    finishTask(service.markSubmissionStarted("C"));
-    finishTask(service.markSubmissionDelivered("B"));
-    finishTask(service.markSubmissionDelivered("C"));
+    service->markSubmissionStarted("B");
+    service->markSubmissionStarted("C");
+    service->markSubmissionDelivered("B");
+    service->markSubmissionDelivered("C");
     QCOMPARE(fileObject(prefs), QJsonObject());
 
-    prefs.simulateRestart();
-    finishTask(service.recoverInterruptedSubmissions());
-    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList());
+    service = std::make_unique<Service>(prefs.openStore());
+    service->recoverInterruptedSubmissions();
+    QCOMPARE(service->pendingPrograms(), QStringList());
     QCOMPARE(fileObject(prefs), QJsonObject());
 }
 
@@ -348,14 +321,14 @@ void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
 {
     TempPreferences prefs;
     writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}});
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.markSubmissionStarted("B"));
-    finishTask(service.markSubmissionStarted("C"));
-    finishTask(service.queueUnconfirmedSubmission("B"));
+    service->markSubmissionStarted("B");
+    service->markSubmissionStarted("C");
+    service->queueUnconfirmedSubmission("B");
 
     // Queued and no longer in progress, in the same file version.
-    const QStringList inProgress = finishTask(PreferenceStore::instance())
+    const QStringList inProgress = prefs.openStore()
                                        ->getStringList(Service::submissionsInProgressKey)
                                        .value_or(QStringList{"<absent>"});
     QCOMPARE(inProgress, QStringList{"C"});
@@ -363,44 +336,22 @@ void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
                                {Service::submissionsInProgressKey, QJsonArray{"C"}}};
     QCOMPARE(fileObject(prefs), expected);
 
-    finishTask(service.queueUnconfirmedSubmission("C"));
+    service->queueUnconfirmedSubmission("C");
     QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}}));
 
     // Nothing is queued twice after a restart.
-    prefs.simulateRestart();
-    finishTask(service.recoverInterruptedSubmissions());
-    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "B", "C"}));
-}
-
-void ProgramPreferencesServiceTest::queueUnconfirmedSubmissionNowIsSynchronous()
-{
-    TempPreferences prefs;
-    const Service service;
-    finishTask(service.markSubmissionStarted("B"));
-
-    // No event loop runs between the call and the check.
-    service.queueUnconfirmedSubmissionNow("B");
-    QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray{"B"}}}));
-}
-
-void ProgramPreferencesServiceTest::queueUnconfirmedSubmissionNowNeedsALoadedStore()
-{
-    TempPreferences prefs;
-    const QByteArray content = QJsonDocument(QJsonObject{{Service::submissionsInProgressKey, QJsonArray{"B"}}}).toJson();
-    prefs.writeFile(content);
-    const Service service;
-
-    QVERIFY_THROWS_EXCEPTION(StoreError, service.queueUnconfirmedSubmissionNow("B"));
-    QCOMPARE(prefs.readFile(), content);
+    service = std::make_unique<Service>(prefs.openStore());
+    service->recoverInterruptedSubmissions();
+    QCOMPARE(service->pendingPrograms(), QStringList({"A", "B", "C"}));
 }
 
 void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
 {
     TempPreferences prefs;
     writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}});
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    finishTask(service.saveProgramAndMarkSubmissionStarted(false, "Pellaro"));
+    service->saveProgramAndMarkSubmissionStarted(false, "Pellaro");
     const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A"}},
                                {"userProgram", "Pellaro"},
                                {"hasSeenForm", true},
@@ -409,10 +360,10 @@ void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
 
     // Killed now: the next start neither asks (the form is filled in) nor
     // forgets the value (it joins the queue).
-    prefs.simulateRestart();
-    QCOMPARE(finishTask(service.load(false)).shouldShowForm, false);
-    finishTask(service.recoverInterruptedSubmissions());
-    QCOMPARE(finishTask(service.getPendingPrograms()), QStringList({"A", "Pellaro"}));
+    service = std::make_unique<Service>(prefs.openStore());
+    QCOMPARE(service->load(false).shouldShowForm, false);
+    service->recoverInterruptedSubmissions();
+    QCOMPARE(service->pendingPrograms(), QStringList({"A", "Pellaro"}));
 }
 
 void ProgramPreferencesServiceTest::damagedListsBlockNothing_data()
@@ -443,21 +394,21 @@ void ProgramPreferencesServiceTest::damagedListsBlockNothing()
     QFETCH(int, logLines);
     TempPreferences prefs;
     prefs.writeFile(stored);
-    const Service service;
+    auto service = std::make_unique<Service>(prefs.openStore());
 
-    QCOMPARE(finishTask(service.getPendingPrograms()), readable);
+    QCOMPARE(service->pendingPrograms(), readable);
     const DebugLogCapture log;
-    finishTask(service.recoverInterruptedSubmissions());
+    service->recoverInterruptedSubmissions();
     QCOMPARE(fileObject(prefs), QJsonDocument::fromJson(repaired).object());
     QCOMPARE(log.lines().size(), logLines);
 
     // Later writes go on working, and keep what was set aside.
-    finishTask(service.saveProgramAndMarkSubmissionStarted(false, "D"));
-    finishTask(service.queueUnconfirmedSubmission("D"));
+    service->saveProgramAndMarkSubmissionStarted(false, "D");
+    service->queueUnconfirmedSubmission("D");
     QStringList expectedQueue;
     for (const QJsonValue &value : QJsonDocument::fromJson(repaired).object().value("pendingProgramQueue").toArray())
         expectedQueue.append(value.toString());
-    QCOMPARE(finishTask(service.getPendingPrograms()), expectedQueue << "D");
+    QCOMPARE(service->pendingPrograms(), expectedQueue << "D");
     QVERIFY(!fileObject(prefs).contains(Service::submissionsInProgressKey));
     for (const QString &key : QJsonDocument::fromJson(repaired).object().keys()) {
         if (key.endsWith(QLatin1String("Unreadable")))

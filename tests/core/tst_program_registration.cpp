@@ -110,9 +110,9 @@ void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn()
     QFETCH(bool, asks);
     if (!file.isEmpty())
         m_preferences->writeFile(file);
-    ProgramRegistration registration(options());
+    ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy requests(&registration, &ProgramRegistration::programRequested);
-    finishTask(registration.loadState());
+    registration.loadState();
     QCOMPARE(requests.count(), asks ? 1 : 0);
     if (!file.isEmpty())
         QCOMPARE(m_preferences->readFile(), file);
@@ -133,7 +133,7 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
     QFETCH(ProgramSubmissionStatus, told);
     QFETCH(QStringList, queue);
     m_endpoint->setDefaultResponse(answer(status));
-    ProgramRegistration registration(options());
+    ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
     QSignalSpy submitting(&registration, &ProgramRegistration::submittingChanged);
 
@@ -155,7 +155,7 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
     m_preferences->writeFile(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B", "A"]})");
     // A fails all three attempts; B and the second A are delivered.
     m_endpoint->enqueue({answer(503), answer(503), answer(500)});
-    ProgramRegistration registration(options());
+    ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
     QSignalSpy requests(&registration, &ProgramRegistration::programRequested);
 
@@ -172,7 +172,7 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
 void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
 {
     m_endpoint->setDefaultResponse(answer(200, 3000ms));
-    auto registration = std::make_unique<ProgramRegistration>(options());
+    auto registration = std::make_unique<ProgramRegistration>(m_preferences->openStore(), options());
     QSignalSpy outcomes(registration.get(), &ProgramRegistration::outcomeReady);
     auto choice = registration->submitChoice(QStringLiteral("Dunvarra Arts"));
     QVERIFY(m_endpoint->waitForRequests(1));

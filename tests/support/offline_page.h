@@ -1,17 +1,55 @@
 #pragma once
 
-#include "home/home_page_options.h"
+#include "application_services.h"
+#include "home/home_page.h"
+#include "main_window.h"
 
 #include <QByteArray>
 
 // For tests of the page that are not about registration: a stored program,
 // so that the page does not ask for one, and an endpoint nobody listens on,
 // so that nothing leaves the machine.
-inline HomePageOptions offlinePageOptions()
+inline ProgramRegistrationOptions offlinePageOptions()
 {
-    HomePageOptions options;
+    ProgramRegistrationOptions options;
     options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
     return options;
 }
 
 inline const QByteArray registeredUserPreferences = R"({"userProgram":"QUENDA","hasSeenForm":true})";
+
+// The services a test's window or page presents, made on the preference file
+// of the test's location (see TempPreferences) before the widget, and gone
+// after it, as in the application. A new one reads the file again, as a new
+// process would.
+struct TestServices {
+    explicit TestServices(ProgramRegistrationOptions options)
+        : services(std::move(options))
+    {
+    }
+    ApplicationServices services;
+};
+
+// A window with its own services.
+class TestWindow : private TestServices, public MainWindow
+{
+public:
+    explicit TestWindow(ProgramRegistrationOptions options = offlinePageOptions())
+        : TestServices(std::move(options))
+        , MainWindow(services)
+    {
+    }
+    ApplicationServices &applicationServices() { return services; }
+};
+
+// A page with its own services, shown on its own.
+class TestPage : private TestServices, public HomePage
+{
+public:
+    explicit TestPage(ProgramRegistrationOptions options = offlinePageOptions())
+        : TestServices(std::move(options))
+        , HomePage(services)
+    {
+    }
+    ApplicationServices &applicationServices() { return services; }
+};

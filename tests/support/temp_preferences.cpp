@@ -20,12 +20,10 @@ TempPreferences::TempPreferences()
     QCoreApplication::setApplicationName(QStringLiteral("%1-%2").arg(baseName).arg(++fixtures));
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(filePath());
-    PreferenceStore::resetSharedInstance();
 }
 
 TempPreferences::~TempPreferences()
 {
-    PreferenceStore::resetSharedInstance();
     QDir(QFileInfo(filePath()).absolutePath()).removeRecursively();
 }
 
@@ -48,9 +46,9 @@ QByteArray TempPreferences::readFile() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TempPreferences::simulateRestart() const
+std::shared_ptr<PreferenceStore> TempPreferences::openStore() const
 {
-    PreferenceStore::resetSharedInstance();
+    return std::make_shared<PreferenceStore>(filePath());
 }
 
 QStringList storedStringList(const QByteArray &content, const QString &key)

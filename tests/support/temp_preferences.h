@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// Points the application's preference store at a fresh, empty location for
-// the duration of a test, and forgets the shared store instance before and
-// after, as a new process would.
+#include <memory>
+
+class PreferenceStore;
+
+// Points the application's preference file at a fresh, empty location for
+// the duration of a test.
 class TempPreferences
 {
 public:
@@ -18,8 +21,8 @@ public:
     // Replaces the file's content as another process (or a user) would.
     void writeFile(const QByteArray &content) const;
     QByteArray readFile() const;
-    // Starts over as a new process: the next instance() reads the file again.
-    void simulateRestart() const;
+    // A store on the file, reading it afresh as a new process would.
+    std::shared_ptr<PreferenceStore> openStore() const;
 };
 
 // The texts of the list stored under `key` in a preference file's content;

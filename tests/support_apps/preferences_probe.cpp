@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
 
     std::shared_ptr<PreferenceStore> store;
     try {
-        store = PreferenceStore::openFile(filePath);
+        store = std::make_shared<PreferenceStore>(filePath);
+        store->load();
         answer(QStringLiteral("ok"));
     } catch (const StoreError &error) {
         answer(QStringLiteral("error ") + error.text());
@@ -83,10 +84,10 @@ int main(int argc, char *argv[])
         const QString argument = line.section(QLatin1Char(' '), 1);
         try {
             if (command == QLatin1String("enqueue")) {
-                finishTask(service.enqueuePendingProgram(argument));
+                service.enqueuePendingProgram(argument);
                 answer(QStringLiteral("ok"));
             } else if (command == QLatin1String("payload")) {
-                finishTask(store->setString(QStringLiteral("payload"), QString(argument.toInt(), QLatin1Char('p'))));
+                store->setString(QStringLiteral("payload"), QString(argument.toInt(), QLatin1Char('p')));
                 answer(QStringLiteral("ok"));
             } else if (command == QLatin1String("write-unsaved")) {
                 store->writeUnsavedChanges();

@@ -1,9 +1,10 @@
-// The application as main sets it up (SolvaneApp::configure, the window),
+// The application as main sets it up (ApplicationSetup::configure, the window),
 // for the test that ends a Windows session under it: it opens the window
 // against a given endpoint, saves a program choice, and waits.
 // Usage: session_end_probe <organization> <application name> <endpoint url> <program>
+#include "application_services.h"
 #include "home/home_page.h"
-#include "solvane_app.h"
+#include "main_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -15,16 +16,17 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 5)
         return 2;
-    SolvaneApp::configure(application);
+    ApplicationSetup::configure(application);
     // The same preference file as the test that started it.
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(arguments.at(1));
     QCoreApplication::setApplicationName(arguments.at(2));
 
-    HomePageOptions options;
+    ProgramRegistrationOptions options;
     options.endpoint = {QUrl(arguments.at(3)), QStringLiteral("test-token")};
-    SolvaneApp window(options);
+    ApplicationServices services(options);
+    MainWindow window(services);
     window.show();
-    QTimer::singleShot(0, &window, [&window, program = arguments.at(4)] { window.homePage()->submitProgramChoice(program); });
+    QTimer::singleShot(0, &window, [&window, program = arguments.at(4)] { window.homePage()->registration()->submitChoice(program); });
     return QApplication::exec();
 }

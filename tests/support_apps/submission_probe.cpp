@@ -1,6 +1,7 @@
 // A stand-in for the application in tests that need a second process: it
 // opens the page against a given endpoint, saves a program choice, and waits.
 // Usage: submission_probe <application name> <endpoint url> <program>
+#include "application_services.h"
 #include "home/home_page.h"
 
 #include <QApplication>
@@ -17,9 +18,10 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setApplicationName(arguments.at(1));
 
-    HomePageOptions options;
+    ProgramRegistrationOptions options;
     options.endpoint = {QUrl(arguments.at(2)), QStringLiteral("test-token")};
-    HomePage page(options);
-    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.submitProgramChoice(program); });
+    ApplicationServices services(options);
+    HomePage page(services);
+    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.registration()->submitChoice(program); });
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "home/call_to_action_button.h"
 #include "home/sections/call_to_action_section.h"
 #include "home/home_page.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
@@ -181,7 +181,7 @@ void CallToActionButtonTest::hoverSurvivesALanguageSwitch()
 {
     TempPreferences preferences;
     preferences.writeFile(registeredUserPreferences);
-    SolvaneApp window(offlinePageOptions());
+    TestWindow window(offlinePageOptions());
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,7 @@
+#include "application_setup.h"
 #include "home/home_page.h"
 #include "launcher_spy.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
 #include "widgets/language_chip.h"
@@ -69,7 +70,7 @@ void HomePageTest::trPicksByTheCascade()
 {
     QFETCH(Language, language);
     QFETCH(QString, expected);
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     page.setLanguage(language);
     QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")), expected);
     QCOMPARE(languageText(language), QStringLiteral("Language.") + QLatin1String(QTest::currentDataTag()));
@@ -78,10 +79,10 @@ void HomePageTest::trPicksByTheCascade()
 void HomePageTest::everyPageStartsInEnglish()
 {
     {
-        HomePage first(offlinePageOptions());
+        TestPage first(offlinePageOptions());
         first.setLanguage(Language::fr);
     }
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     QCOMPARE(page.language(), Language::en);
     QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF000000));
     for (const char *code : {"es", "pt", "fr"})
@@ -90,7 +91,7 @@ void HomePageTest::everyPageStartsInEnglish()
 
 void HomePageTest::selectorsAreNamedButtons()
 {
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     const QList<std::pair<const char *, QString>> expected{{"en", QStringLiteral("English language selector")},
                                                            {"es", QStringLiteral("Español language selector")},
                                                            {"pt", QStringLiteral("Português language selector")},
@@ -108,7 +109,7 @@ void HomePageTest::selectorsAreNamedButtons()
 
 void HomePageTest::tappingALanguageRecoloursTheSelectors()
 {
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     QSignalSpy switched(&page, &HomePage::languageChanged);
     QTest::mouseClick(chip(page, "fr"), Qt::LeftButton);
     QCOMPARE(page.language(), Language::fr);
@@ -119,7 +120,7 @@ void HomePageTest::tappingALanguageRecoloursTheSelectors()
 
 void HomePageTest::tappingTheCurrentLanguageChangesNothing()
 {
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -132,7 +133,7 @@ void HomePageTest::tappingTheCurrentLanguageChangesNothing()
 
 void HomePageTest::selectorsWorkFromTheKeyboard()
 {
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     chip(page, "en")->setFocus(Qt::TabFocusReason);
@@ -164,7 +165,7 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
     QFETCH(QString, prefix);
     LauncherSpy launcher(answer);
     launcher.setDelay(50);
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     const QString link = QStringLiteral("https://example.org/a path?q=1");
     auto launch = page.openLink(link);
     // The language that counts is the one current when the answer arrives.
@@ -178,7 +179,7 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
 void HomePageTest::launchSuccessShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::opened);
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     QSignalSpy shown(page.messageHost(), &MessageHost::messageShown);
     QCoro::waitFor(page.openLink(QStringLiteral("https://example.org/")));
     QCOMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/")});
@@ -189,7 +190,7 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::refused);
     launcher.setDelay(50);
-    auto page = std::make_unique<HomePage>(offlinePageOptions());
+    auto page = std::make_unique<TestPage>(offlinePageOptions());
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
     auto launch = page->openLink(QStringLiteral("https://example.org/"));
     page.reset();
@@ -200,7 +201,7 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
 void HomePageTest::messagesWaitTheirTurnAndKeepTheirLanguage()
 {
     LauncherSpy launcher(LauncherSpy::Answer::refused);
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
     MessageHost *host = page.messageHost();
@@ -232,23 +233,23 @@ void HomePageTest::toolkitLanguageIsTheFirstSupportedOne()
 {
     QFETCH(QStringList, preferred);
     QFETCH(QString, expected);
-    QCOMPARE(SolvaneApp::toolkitLanguage(preferred), expected);
+    QCOMPARE(ApplicationSetup::toolkitLanguage(preferred), expected);
 }
 
 void HomePageTest::windowHasItsCaptionAndFitsTheScreen()
 {
-    SolvaneApp window(offlinePageOptions());
+    TestWindow window(offlinePageOptions());
     QCOMPARE(window.windowTitle(), QStringLiteral("Solvane"));
     const QSize available = QGuiApplication::primaryScreen()->availableSize();
-    QVERIFY(window.width() <= std::max(available.width(), SolvaneApp::minimumWindowSize.width()));
-    QVERIFY(window.height() <= std::max(available.height(), SolvaneApp::minimumWindowSize.height()));
-    QCOMPARE(window.minimumSize(), SolvaneApp::minimumWindowSize);
+    QVERIFY(window.width() <= std::max(available.width(), MainWindow::minimumWindowSize.width()));
+    QVERIFY(window.height() <= std::max(available.height(), MainWindow::minimumWindowSize.height()));
+    QCOMPARE(window.minimumSize(), MainWindow::minimumWindowSize);
     QCOMPARE(window.homePage()->language(), Language::en);
 }
 
 void HomePageTest::secondStartBringsTheWindowToTheFront()
 {
-    SolvaneApp window(offlinePageOptions());
+    TestWindow window(offlinePageOptions());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget other;

@@ -6,7 +6,7 @@
 #include "home/program_dialog.h"
 #include "home/home_page.h"
 #include "offline_page.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "temp_preferences.h"
 #include "widgets/language_chip.h"
 
@@ -56,12 +56,12 @@ private Q_SLOTS:
 
 private:
     // The window with its program dialog open, made with the given system font scale.
-    SolvaneApp &windowAtScale(qreal scale);
+    MainWindow &windowAtScale(qreal scale);
     QWidget *widgetNamed(const QString &name);
 
     QFont m_systemFont;
     std::unique_ptr<TempPreferences> m_preferences;
-    std::unique_ptr<SolvaneApp> m_window;
+    std::unique_ptr<MainWindow> m_window;
     qreal m_windowScale = 0;
 };
 
@@ -133,7 +133,7 @@ void PageFontsTest::screenHasTheExpectedDpi()
     QCOMPARE(QFontInfo(PageFonts::font(20)).pixelSize(), 20);
 }
 
-SolvaneApp &PageFontsTest::windowAtScale(qreal scale)
+MainWindow &PageFontsTest::windowAtScale(qreal scale)
 {
     if (m_window && m_windowScale == scale)
         return *m_window;
@@ -143,7 +143,7 @@ SolvaneApp &PageFontsTest::windowAtScale(qreal scale)
     system.setPointSizeF(PageFonts::usualPointSize() * scale);
     QApplication::setFont(system);
     // No stored program: the page opens its program dialog.
-    m_window = std::make_unique<SolvaneApp>(offlinePageOptions());
+    m_window = std::make_unique<TestWindow>(offlinePageOptions());
     m_window->show();
     HomePage *page = m_window->homePage();
     if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))

@@ -8,9 +8,9 @@
 #include "home/update_card.h"
 #include "home/content_card.h"
 #include "launcher_spy.h"
-#include "services/push_notification_service.h"
+#include "services/update_link.h"
 #include "settings/site_links.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
@@ -39,9 +39,9 @@ void settle()
 }
 
 // The window at a given size, shown and laid out.
-std::unique_ptr<SolvaneApp> shownWindow(int width, int height = 800)
+std::unique_ptr<TestWindow> shownWindow(int width, int height = 800)
 {
-    auto window = std::make_unique<SolvaneApp>(offlinePageOptions());
+    auto window = std::make_unique<TestWindow>(offlinePageOptions());
     window->resize(width, height);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -50,7 +50,7 @@ std::unique_ptr<SolvaneApp> shownWindow(int width, int height = 800)
     return window;
 }
 
-void resizeWindow(SolvaneApp &window, int width, int height = 800)
+void resizeWindow(MainWindow &window, int width, int height = 800)
 {
     window.resize(width, height);
     settle();
@@ -58,7 +58,7 @@ void resizeWindow(SolvaneApp &window, int width, int height = 800)
 
 // A tap as the user makes it: at a point of the window, so that the widget
 // under the pointer (not the one aimed at) receives it.
-void tapAt(SolvaneApp &window, QWidget *target, QPoint local)
+void tapAt(MainWindow &window, QWidget *target, QPoint local)
 {
     window.homePage()->scrollArea()->ensureWidgetVisible(target, 0, 0);
     settle();
@@ -66,7 +66,7 @@ void tapAt(SolvaneApp &window, QWidget *target, QPoint local)
     settle();
 }
 
-void tap(SolvaneApp &window, QWidget *target)
+void tap(MainWindow &window, QWidget *target)
 {
     tapAt(window, target, target->rect().center());
 }
@@ -103,13 +103,11 @@ private Q_SLOTS:
     void initTestCase() { AppTheme::light().applyTo(*qApp); }
     void init()
     {
-        PushNotificationService::resetForTesting();
         m_preferences = std::make_unique<TempPreferences>();
         m_preferences->writeFile(registeredUserPreferences);
     }
     void cleanup()
     {
-        PushNotificationService::resetForTesting();
         m_preferences.reset();
     }
 
@@ -321,7 +319,7 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
 
 void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
 {
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     const auto card = [](const QString &path) {
         auto box = std::make_unique<ContentCard>(path, ContentCard::Style{});
         box->setTitle(QStringLiteral("T"));
@@ -441,7 +439,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
 
 void PageSectionsTest::languageSwitchReplacesTextsInPlace()
 {
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
     const QList<QPointer<QWidget>> before{page.heroSection(),
                                           page.heroSection()->intro(),
                                           page.pitchSection()->learnerCard(),
@@ -483,8 +481,8 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
 
 void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
 {
-    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
     auto window = shownWindow(1000);
+    window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
     HomePage *page = window->homePage();
     const QStringList expected{QStringLiteral("langChip_en"),
@@ -580,8 +578,8 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
     QFETCH(QStringList, cardNames);
     QFETCH(QStringList, buttonNames);
     QFETCH(QString, privacyName);
-    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/update"));
-    HomePage page(offlinePageOptions());
+    TestPage page(offlinePageOptions());
+    page.applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
     page.setLanguage(language);
 
     const QStringList cards{"learnerCard", "shareCard", "resourceCard1", "resourceCard2", "resourceCard3", "resourceCard4"};

@@ -1,9 +1,10 @@
+#include "offline_page.h"
 #include "fake_endpoint.h"
 #include "home/call_to_action_button.h"
 #include "home/program_dialog.h"
 #include "home/home_page.h"
 #include "services/program_preferences_service.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "store/preference_store.h"
 #include "temp_preferences.h"
 #include "widgets/message_host.h"
@@ -109,9 +110,9 @@ private Q_SLOTS:
     void quittingDuringAResubmissionPassDropsWhatWasDelivered();
 
 private:
-    HomePageOptions options(std::chrono::milliseconds timeout = 2s) const;
-    std::unique_ptr<SolvaneApp> openWindow(int width = 1280, int height = 800);
-    QPointer<ProgramDialog> waitForDialog(SolvaneApp &window);
+    ProgramRegistrationOptions options(std::chrono::milliseconds timeout = 2s) const;
+    std::unique_ptr<MainWindow> openWindow(int width = 1280, int height = 800);
+    QPointer<ProgramDialog> waitForDialog(MainWindow &window);
     void pickRow(ProgramDialog *dialog, int row);
     void save(ProgramDialog *dialog);
 
@@ -133,25 +134,25 @@ void ProgramFlowTest::cleanup()
     m_preferences.reset();
 }
 
-HomePageOptions ProgramFlowTest::options(std::chrono::milliseconds timeout) const
+ProgramRegistrationOptions ProgramFlowTest::options(std::chrono::milliseconds timeout) const
 {
-    HomePageOptions result;
+    ProgramRegistrationOptions result;
     result.endpoint = {m_endpoint->url(), QStringLiteral("test-token")};
     result.requestTimeout = timeout;
     result.retryPauseUnit = 10ms; // the real pauses are measured by the client's own tests
     return result;
 }
 
-std::unique_ptr<SolvaneApp> ProgramFlowTest::openWindow(int width, int height)
+std::unique_ptr<MainWindow> ProgramFlowTest::openWindow(int width, int height)
 {
-    auto window = std::make_unique<SolvaneApp>(options());
+    auto window = std::make_unique<TestWindow>(options());
     window->homePage()->messageHost()->setDisplayDuration(60'000);
     window->resize(width, height);
     window->show();
     return window;
 }
 
-QPointer<ProgramDialog> ProgramFlowTest::waitForDialog(SolvaneApp &window)
+QPointer<ProgramDialog> ProgramFlowTest::waitForDialog(MainWindow &window)
 {
     HomePage *page = window.homePage();
     if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
@@ -177,7 +178,7 @@ void ProgramFlowTest::save(ProgramDialog *dialog)
 
 void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
 {
-    auto window = std::make_unique<SolvaneApp>(options());
+    auto window = std::make_unique<TestWindow>(options());
     HomePage *page = window->homePage();
     QSignalSpy frames(page, &HomePage::frameDrawn);
     window->show();
@@ -309,7 +310,7 @@ void ProgramFlowTest::outcomeOfSave()
     QFETCH(int, status);
     QFETCH(QString, message);
     QFETCH(bool, queued);
-    HomePageOptions pageOptions = options(300ms);
+    ProgramRegistrationOptions pageOptions = options(300ms);
     if (status == 0)
         pageOptions.endpoint.url = QUrl(QStringLiteral("http://127.0.0.1:%1/app.php").arg(FakeEndpoint::closedPort()));
     else if (status < 0)
@@ -317,7 +318,7 @@ void ProgramFlowTest::outcomeOfSave()
     else
         m_endpoint->setDefaultResponse(answer(status));
 
-    SolvaneApp window(pageOptions);
+    TestWindow window(pageOptions);
     window.resize(1000, 700);
     window.show();
     HomePage *page = window.homePage();
@@ -348,7 +349,7 @@ void ProgramFlowTest::outcomeOfSave()
 void ProgramFlowTest::outcomeMessagesMeetContrastAA()
 {
     m_preferences->writeFile(preferencesJson(registered));
-    HomePage page(options());
+    TestPage page(options());
     MessageHost *host = page.messageHost();
     for (const QRgb background : {HomePage::successMessageColor, HomePage::failureMessageColor}) {
         host->setDisplayDuration(1);
@@ -477,7 +478,7 @@ void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
     auto window = openWindow();
     HomePage *page = window->homePage();
     QVERIFY(m_endpoint->waitForRequests(1));
-    auto choice = page->submitProgramChoice(QStringLiteral("C"));
+    auto choice = page->registration()->submitChoice(QStringLiteral("C"));
     QCoro::waitFor(choice);
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
     // The pass ends after the Save and writes back A and B; C must stay.
@@ -493,9 +494,9 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     auto window = openWindow();
     HomePage *page = window->homePage();
     QTest::qWait(50);
-    auto first = page->submitProgramChoice(QStringLiteral("Pellaro"));
+    auto first = page->registration()->submitChoice(QStringLiteral("Pellaro"));
     QVERIFY(page->isSubmittingProgram());
-    QCoro::waitFor(page->submitProgramChoice(QStringLiteral("Dunvarra Arts")));
+    QCoro::waitFor(page->registration()->submitChoice(QStringLiteral("Dunvarra Arts")));
     QCoro::waitFor(first);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
@@ -545,7 +546,6 @@ void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
 
     // The next start sends it again, and the stored queue ends up empty.
     m_endpoint->setDefaultResponse(answer(200));
-    PreferenceStore::resetSharedInstance();
     auto window = openWindow();
     QVERIFY(m_endpoint->waitForRequests(2));
     QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
@@ -558,7 +558,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
 {
     // The submission fails, and the store can no longer write: the file's
     // place is taken by a directory after the store was loaded.
-    auto window = std::make_unique<SolvaneApp>(options());
+    auto window = std::make_unique<TestWindow>(options());
     window->homePage()->messageHost()->setDisplayDuration(100);
     window->homePage()->setLanguage(Language::fr);
     window->show();
@@ -641,7 +641,7 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
 
     // A Save afterwards reports its own outcome only, and its value is queued.
     m_endpoint->setDefaultResponse(answer(500));
-    QCoro::waitFor(page->submitProgramChoice(QStringLiteral("C")));
+    QCoro::waitFor(page->registration()->submitChoice(QStringLiteral("C")));
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});

@@ -1,9 +1,10 @@
 // The window on the smallest screen the application is used on, 320 x 480:
 // the window, the page and the program dialog stay on the screen.
+#include "offline_page.h"
 #include "fake_endpoint.h"
 #include "home/program_dialog.h"
 #include "home/home_page.h"
-#include "solvane_app.h"
+#include "main_window.h"
 #include "temp_preferences.h"
 #include "widgets/modal_overlay.h"
 #include "widgets/page_block.h"
@@ -35,9 +36,9 @@ void SmallScreenTest::windowPageAndDialogFitTheScreen()
     TempPreferences preferences; // nothing stored: the dialog opens
     FakeEndpoint endpoint;
     QVERIFY(endpoint.start());
-    HomePageOptions options;
+    ProgramRegistrationOptions options;
     options.endpoint = {endpoint.url(), QStringLiteral("test-token")};
-    SolvaneApp window(options);
+    TestWindow window(options);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

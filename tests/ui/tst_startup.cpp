@@ -1,12 +1,13 @@
 #include "home/home_page.h"
-#include "services/push_notification_service.h"
-#include "solvane_app.h"
+#include "services/update_link.h"
+#include "main_window.h"
 #include "startup.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QSignalSpy>
 #include <QTest>
 
 class StartupTest : public QObject
@@ -21,17 +22,21 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
 {
     TempPreferences preferences;
     preferences.writeFile(R"({"userProgram":"QUENDA","hasSeenForm":true,"lastNotificationUrl":"  https://example.org/news  "})");
-    PushNotificationService::resetForTesting();
+    ApplicationServices services(offlinePageOptions());
+    const UpdateLink &link = services.updateLink();
 
-    std::unique_ptr<SolvaneApp> window;
-    Startup::run(window, offlinePageOptions());
+    std::unique_ptr<MainWindow> window;
+    Startup::run(window, services);
     // The start-up is done once the window is shown; the link comes later.
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->homePage()->language(), Language::en);
-    QVERIFY(!PushNotificationService::lastNotificationUrl()->value());
-    QVERIFY(!PushNotificationService::m_initialized);
-    QTRY_COMPARE(PushNotificationService::lastNotificationUrl()->value(), QStringLiteral("https://example.org/news"));
-    QVERIFY(PushNotificationService::m_initialized);
+    QVERIFY(!link.value());
+    QVERIFY(!link.isLoaded());
+    QSignalSpy frames(window->homePage(), &HomePage::frameDrawn);
+    QTRY_COMPARE(link.value(), QStringLiteral("https://example.org/news"));
+    // Read once the first frame has been drawn.
+    QVERIFY(frames.count() >= 1);
+    QVERIFY(link.isLoaded());
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,8 +1,8 @@
 #include "home/home_page.h"
 #include "home/update_card.h"
 #include "launcher_spy.h"
-#include "services/push_notification_service.h"
-#include "solvane_app.h"
+#include "services/update_link.h"
+#include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
@@ -51,12 +51,10 @@ private Q_SLOTS:
     void initTestCase() { AppTheme::light().applyTo(*qApp); }
     void init()
     {
-        PushNotificationService::resetForTesting();
         m_preferences = std::make_unique<TempPreferences>();
     }
     void cleanup()
     {
-        PushNotificationService::resetForTesting();
         m_preferences.reset();
     }
 
@@ -76,14 +74,14 @@ private Q_SLOTS:
 private:
     // The page with a stored program and, optionally, a stored update link
     // loaded as at start.
-    std::unique_ptr<SolvaneApp> shownWindow(std::optional<QString> storedLink, int width = 800)
+    std::unique_ptr<TestWindow> shownWindow(std::optional<QString> storedLink, int width = 800)
     {
         QJsonObject stored{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")}, {QStringLiteral("hasSeenForm"), true}};
         if (storedLink)
             stored.insert(QStringLiteral("lastNotificationUrl"), *storedLink);
         m_preferences->writeFile(QJsonDocument(stored).toJson());
-        QCoro::waitFor(PushNotificationService::initialize());
-        auto window = std::make_unique<SolvaneApp>(offlinePageOptions());
+        auto window = std::make_unique<TestWindow>(offlinePageOptions());
+        window->applicationServices().updateLink().load();
         window->resize(width, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -109,7 +107,7 @@ void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
     auto window = shownWindow(std::nullopt);
     QVERIFY(window);
     // Whatever the value, set it while the page is shown as a new notification would.
-    PushNotificationService::lastNotificationUrl()->setValue(link);
+    window->applicationServices().updateLink().setValue(link);
     settle();
     HomePage *page = window->homePage();
     QVERIFY(!page->updateCard()->isVisible());
@@ -123,7 +121,7 @@ void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
     auto window = shownWindow(QStringLiteral("https://example.org/update?id=7"));
     QVERIFY(window);
     // Stored values are trimmed on load; one that arrives later with white space is trimmed for display.
-    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("  https://example.org/update?id=8 \n"));
+    window->applicationServices().updateLink().setValue(QStringLiteral("  https://example.org/update?id=8 \n"));
     settle();
     HomePage *page = window->homePage();
     UpdateCard *card = page->updateCard();
@@ -172,13 +170,13 @@ void UpdateCardTest::theCardFollowsTheStoredLink()
     QVERIFY(window);
     UpdateCard *card = window->homePage()->updateCard();
     QVERIFY(!card->isVisible());
-    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/one"));
+    window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/one"));
     settle();
     QVERIFY(card->isVisible());
     QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/one"));
-    PushNotificationService::lastNotificationUrl()->setValue(QStringLiteral("https://example.org/two"));
+    window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/two"));
     QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/two"));
-    PushNotificationService::lastNotificationUrl()->setValue(std::nullopt);
+    window->applicationServices().updateLink().setValue(std::nullopt);
     settle();
     QVERIFY(!card->isVisible());
     QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
@@ -232,7 +230,7 @@ void UpdateCardTest::openingKeepsTheCard()
     settle();
     QCOMPARE(shown.count(), 0);
     QVERIFY(page->updateCard()->isVisible());
-    QCOMPARE(PushNotificationService::lastNotificationUrl()->value(), std::optional<QString>(QStringLiteral("https://example.org/update")));
+    QCOMPARE(window->applicationServices().updateLink().value(), std::optional<QString>(QStringLiteral("https://example.org/update")));
 }
 
 void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
@@ -245,7 +243,7 @@ void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
     QTest::mouseClick(card->dismissButton(), Qt::LeftButton);
     // At once, before the event loop has run.
     QVERIFY(!card->isVisible());
-    QCOMPARE(PushNotificationService::lastNotificationUrl()->value(), std::nullopt);
+    QCOMPARE(window->applicationServices().updateLink().value(), std::nullopt);
     QTRY_VERIFY(!m_preferences->readFile().contains("lastNotificationUrl"));
     settle();
     QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);

@@ -60,12 +60,12 @@ void WindowsPathsTest::rewritesReplaceTheFileOnAWindowsPath()
         file.write(R"({"userProgram": "QUENDA", "keptKey": 7})");
     }
 
-    auto store = PreferenceStore::openFile(path);
-    store->writeStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("Ação"), QStringLiteral("Brenmoor")});
-    store->writeStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("Brenmoor")});
+    auto store = std::make_shared<PreferenceStore>(path);
+    store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("Ação"), QStringLiteral("Brenmoor")});
+    store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("Brenmoor")});
 
     // What a new process reads: the last write, and the key it did not know.
-    auto reread = PreferenceStore::openFile(path);
+    auto reread = std::make_shared<PreferenceStore>(path);
     QCOMPARE(reread->getStringList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Brenmoor")});
     QCOMPARE(reread->getString(QStringLiteral("userProgram")), QStringLiteral("QUENDA"));
     QCOMPARE(reread->value(QStringLiteral("keptKey")).toInt(), 7);
@@ -80,8 +80,8 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
     const QString path = nativeFilePath(directory);
-    auto store = PreferenceStore::openFile(path);
-    store->writeStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("first")});
+    auto store = std::make_shared<PreferenceStore>(path);
+    store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("first")});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
@@ -94,7 +94,7 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     QVERIFY(held != INVALID_HANDLE_VALUE);
     bool refused = false;
     try {
-        store->writeStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("first"), QStringLiteral("second")});
+        store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("first"), QStringLiteral("second")});
     } catch (const StoreError &) {
         refused = true;
     }
@@ -105,8 +105,8 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     file.close();
     // The refused change is still visible and reaches the disk with the next one.
     QCOMPARE(store->getStringList(QStringLiteral("pendingProgramQueue")), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
-    store->writeStringList(QStringLiteral("otherList"), {QStringLiteral("x")});
-    auto reread = PreferenceStore::openFile(path);
+    store->setStringList(QStringLiteral("otherList"), {QStringLiteral("x")});
+    auto reread = std::make_shared<PreferenceStore>(path);
     QCOMPARE(reread->getStringList(QStringLiteral("pendingProgramQueue")), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 

@@ -25,3 +25,18 @@ QString pickText(Language language, const QString &en, const QString &es, const 
         return pt;
     return fr;
 }
+
+QString languageName(Language language)
+{
+    switch (language) {
+    case Language::en:
+        return QStringLiteral("English");
+    case Language::es:
+        return QStringLiteral("Español");
+    case Language::pt:
+        return QStringLiteral("Português");
+    case Language::fr:
+        return QStringLiteral("Français");
+    }
+    return {};
+}

@@ -1,12 +1,14 @@
 #include "startup.h"
 
-#include "services/push_notification_service.h"
-#include "solvane_app.h"
+#include "application_services.h"
+#include "home/home_page.h"
+#include "main_window.h"
+#include "services/update_link.h"
 
-void Startup::run(std::unique_ptr<SolvaneApp> &window, HomePageOptions options)
+void Startup::run(std::unique_ptr<MainWindow> &window, ApplicationServices &services)
 {
-    window = std::make_unique<SolvaneApp>(std::move(options));
+    window = std::make_unique<MainWindow>(services);
+    UpdateLink *link = &services.updateLink();
+    QObject::connect(window->homePage(), &HomePage::frameDrawn, link, &UpdateLink::load, Qt::SingleShotConnection);
     window->show();
-    // Not waited for: the page is drawn before the stored link has been read.
-    PushNotificationService::initialize();
 }

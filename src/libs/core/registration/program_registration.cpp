@@ -23,11 +23,11 @@ QCoro::Task<> logFailure(QCoro::Task<> task, QString prefix)
 
 } // namespace
 
-ProgramRegistration::ProgramRegistration(Options options, QObject *parent)
+ProgramRegistration::ProgramRegistration(std::shared_ptr<PreferenceStore> store, Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_httpClient(HttpClient::create())
-    , m_preferences(std::make_shared<ProgramPreferencesService>(m_options.store))
+    , m_preferences(std::make_shared<ProgramPreferencesService>(std::move(store)))
 {
     if (m_options.sslConfiguration)
         m_httpClient->setSslConfiguration(*m_options.sslConfiguration);
@@ -45,27 +45,22 @@ ProgramRegistration::~ProgramRegistration()
 
 void ProgramRegistration::start()
 {
-    // Neither is waited for, and they run side by side.
-    logFailure(loadState(), QStringLiteral("Loading the stored program failed: "));
+    loadState();
     // On a failure the stored queue stays as it was and is sent at the next start.
     logFailure(resendQueue(), QStringLiteral("Sending the queued programs failed: "));
 }
 
-QCoro::Task<> ProgramRegistration::loadState()
+void ProgramRegistration::loadState()
 {
-    QPointer<ProgramRegistration> self(this);
-    const auto preferences = m_preferences;
-    const bool isMacOS = m_options.isMacOS;
     bool ask = true;
     try {
-        const ProgramPreferencesSnapshot snapshot = co_await preferences->load(isMacOS);
-        ask = snapshot.shouldShowForm;
+        ask = m_preferences->load(m_options.isMacOS).shouldShowForm;
     } catch (const std::exception &) {
         // A stored state that cannot be read counts as a form still to fill in.
         ask = true;
     }
-    if (ask && self && !self->m_settled)
-        Q_EMIT self->programRequested();
+    if (ask && !m_settled)
+        Q_EMIT programRequested();
 }
 
 QCoro::Task<bool> ProgramRegistration::send(QString program, bool tellSuccess)
@@ -99,11 +94,12 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
     // submission (the store writes the change again with its next one), and
     // an unconfirmed value is still queued below.
     try {
-        co_await preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
-    } catch (const std::exception &) {
+        preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("The program choice could not be stored yet: ") + QString::fromUtf8(error.what());
     }
 
-    std::exception_ptr error;
+    std::exception_ptr failure;
     bool deliveredRecordToDrop = false;
     try {
         bool delivered = false;
@@ -114,17 +110,19 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
             if (delivered)
                 deliveredRecordToDrop = true;
             else
-                co_await preferences->queueUnconfirmedSubmission(program);
+                preferences->queueUnconfirmedSubmission(program);
         }
     } catch (...) {
-        error = std::current_exception();
+        failure = std::current_exception();
     }
     if (deliveredRecordToDrop) {
         // Only bookkeeping: should dropping the record fail, the next start
         // sends the value once more, as it does for any unconfirmed delivery.
         try {
-            co_await preferences->markSubmissionDelivered(program);
-        } catch (const std::exception &) {
+            preferences->markSubmissionDelivered(program);
+        } catch (const std::exception &error) {
+            qWarning().noquote() << QStringLiteral("A delivered program is still recorded as under way: ")
+                                        + QString::fromUtf8(error.what());
         }
     }
 
@@ -132,8 +130,8 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
         self->m_pendingChoices.removeOne(choice);
         self->setSubmitting(false);
     }
-    if (error)
-        std::rethrow_exception(error);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> ProgramRegistration::resendQueue()
@@ -141,8 +139,8 @@ QCoro::Task<> ProgramRegistration::resendQueue()
     QPointer<ProgramRegistration> self(this);
     const auto preferences = m_preferences;
     // Submissions that an earlier run left under way join the queue first.
-    co_await preferences->recoverInterruptedSubmissions();
-    const QStringList queue = co_await preferences->getPendingPrograms();
+    preferences->recoverInterruptedSubmissions();
+    const QStringList queue = preferences->pendingPrograms();
     if (queue.isEmpty() || !self)
         co_return;
 
@@ -167,7 +165,7 @@ QCoro::Task<> ProgramRegistration::resendQueue()
         co_return;
     pass->settled = true;
     // Only what this pass read is replaced; values queued meanwhile are kept.
-    co_await preferences->writeBackPendingPrograms(queue, remaining);
+    preferences->writeBackPendingPrograms(queue, remaining);
 }
 
 void ProgramRegistration::settleNow()
@@ -184,7 +182,7 @@ void ProgramRegistration::settleNow()
             continue;
         choice->settled = true;
         try {
-            m_preferences->queueUnconfirmedSubmissionNow(choice->program);
+            m_preferences->queueUnconfirmedSubmission(choice->program);
         } catch (const std::exception &) {
             // Its record of being under way stays stored; the next start queues it.
         }
@@ -196,7 +194,7 @@ void ProgramRegistration::settleNow()
             continue;
         pass->settled = true;
         try {
-            m_preferences->dropDeliveredProgramsNow(pass->delivered);
+            m_preferences->dropDeliveredPrograms(pass->delivered);
         } catch (const std::exception &) {
             // Those values are sent once more at the next start.
         }
@@ -204,7 +202,7 @@ void ProgramRegistration::settleNow()
     // Changes that could not be written earlier (a full disk, say) get their
     // last chance.
     try {
-        m_preferences->writeUnsavedChangesNow();
+        m_preferences->writeUnsavedChanges();
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Preferences could not be written before quitting: ")
                                     + QString::fromUtf8(error.what());

@@ -31,8 +31,6 @@ struct ProgramRegistrationOptions {
 #else
     bool isMacOS = false;
 #endif
-    // None: the process's shared preference store.
-    std::shared_ptr<PreferenceStore> store;
 };
 
 // Program registration from the question at start to the endpoint and back:
@@ -53,14 +51,15 @@ class ProgramRegistration : public QObject
 public:
     using Options = ProgramRegistrationOptions;
 
-    explicit ProgramRegistration(Options options = {}, QObject *parent = nullptr);
+    ProgramRegistration(std::shared_ptr<PreferenceStore> store, Options options = {}, QObject *parent = nullptr);
     ~ProgramRegistration() override;
 
     // Reads the stored choice (and asks through programRequested() when the
     // form is still to be filled in, or the stored state cannot be read) and
     // sends the queue again; the two run side by side, on their own.
     void start();
-    QCoro::Task<> loadState();
+    // Asks through programRequested() when the user must be asked.
+    void loadState();
     QCoro::Task<> resendQueue();
 
     // Sends one value and tells the outcome through outcomeReady(): every

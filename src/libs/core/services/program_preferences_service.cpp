@@ -118,24 +118,9 @@ ProgramPreferencesService::ProgramPreferencesService(std::shared_ptr<PreferenceS
 {
 }
 
-QCoro::Task<std::shared_ptr<PreferenceStore>> ProgramPreferencesService::store() const
+ProgramPreferencesSnapshot ProgramPreferencesService::load(bool isMacOS) const
 {
-    if (m_store)
-        co_return m_store;
-    co_return co_await PreferenceStore::instance();
-}
-
-std::shared_ptr<PreferenceStore> ProgramPreferencesService::loadedStore() const
-{
-    Store store = m_store ? m_store : PreferenceStore::loadedInstance();
-    if (!store)
-        throw StoreError(QStringLiteral("the preference store has not been loaded"));
-    return store;
-}
-
-QCoro::Task<ProgramPreferencesSnapshot> ProgramPreferencesService::load(bool isMacOS) const
-{
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     const bool hasSeenForm = store->getBool(hasSeenFormKey).value_or(false);
     const std::optional<QString> userProgram = store->getString(userProgramKey);
     const bool hasSeenFormMacOS = store->getBool(hasSeenFormMacOSKey).value_or(false);
@@ -147,74 +132,73 @@ QCoro::Task<ProgramPreferencesSnapshot> ProgramPreferencesService::load(bool isM
     ProgramPreferencesSnapshot snapshot;
     snapshot.shouldShowForm = !(selectedFlag && selectedProgram && !selectedProgram->isEmpty());
     snapshot.program = isMacOS ? (userProgramMacOS ? userProgramMacOS : userProgram) : userProgram;
-    co_return snapshot;
+    return snapshot;
 }
 
-QCoro::Task<> ProgramPreferencesService::saveProgram(bool isMacOS, QString program) const
+void ProgramPreferencesService::saveProgram(bool isMacOS, const QString &program) const
 {
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     store->change([isMacOS, program](QJsonObject &values) { saveChoice(values, isMacOS, program); });
 }
 
-QCoro::Task<> ProgramPreferencesService::saveProgramAndMarkSubmissionStarted(bool isMacOS, QString program) const
+void ProgramPreferencesService::saveProgramAndMarkSubmissionStarted(bool isMacOS, const QString &program) const
 {
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     store->change([isMacOS, program](QJsonObject &values) {
         saveChoice(values, isMacOS, program);
         writeRecord(values, repairedPrograms(values, submissionsInProgressKey) << program);
     });
 }
 
-QCoro::Task<QStringList> ProgramPreferencesService::getPendingPrograms() const
+QStringList ProgramPreferencesService::pendingPrograms() const
 {
-    const Store store = co_await this->store();
-    co_return readablePrograms(store->value(pendingProgramQueueKey));
+    const Store &store = m_store;
+    return readablePrograms(store->value(pendingProgramQueueKey));
 }
 
-QCoro::Task<> ProgramPreferencesService::enqueuePendingProgram(QString program) const
+void ProgramPreferencesService::enqueuePendingProgram(const QString &program) const
 {
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     store->change([program](QJsonObject &values) {
         writePrograms(values, pendingProgramQueueKey, repairedPrograms(values, pendingProgramQueueKey) << program);
     });
 }
 
-QCoro::Task<> ProgramPreferencesService::savePendingPrograms(QStringList programs) const
+void ProgramPreferencesService::savePendingPrograms(const QStringList &programs) const
 {
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     store->change([programs](QJsonObject &values) { writePrograms(values, pendingProgramQueueKey, programs); });
 }
 
-QCoro::Task<> ProgramPreferencesService::writeBackPendingPrograms(QStringList taken, QStringList remaining) const
+void ProgramPreferencesService::writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const
 {
-    const Store store = co_await this->store();
     // What the pass delivered leaves the queue as it is on disk now, one
     // occurrence each; whatever was added meanwhile, here or by another
     // process, stays after the values the pass keeps.
     QStringList delivered = taken;
     for (const QString &program : std::as_const(remaining))
         delivered.removeOne(program);
-    dropDelivered(*store, delivered);
+    dropDelivered(*m_store, delivered);
 }
 
-void ProgramPreferencesService::dropDeliveredProgramsNow(const QStringList &delivered) const
+void ProgramPreferencesService::dropDeliveredPrograms(const QStringList &delivered) const
 {
-    dropDelivered(*loadedStore(), delivered);
+    dropDelivered(*m_store, delivered);
 }
 
-QCoro::Task<> ProgramPreferencesService::markSubmissionStarted(QString program) const
+void ProgramPreferencesService::markSubmissionStarted(const QString &program) const
 {
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     store->change([program](QJsonObject &values) {
         writeRecord(values, repairedPrograms(values, submissionsInProgressKey) << program);
     });
 }
 
-QCoro::Task<> ProgramPreferencesService::markSubmissionDelivered(QString program) const
+void ProgramPreferencesService::markSubmissionDelivered(const QString &program) const
 {
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     if (!readablePrograms(store->value(submissionsInProgressKey)).contains(program))
-        co_return;
+        return;
     store->change([program](QJsonObject &values) {
         QStringList inProgress = repairedPrograms(values, submissionsInProgressKey);
         inProgress.removeOne(program);
@@ -222,27 +206,21 @@ QCoro::Task<> ProgramPreferencesService::markSubmissionDelivered(QString program
     });
 }
 
-QCoro::Task<> ProgramPreferencesService::queueUnconfirmedSubmission(QString program) const
+void ProgramPreferencesService::queueUnconfirmedSubmission(const QString &program) const
 {
-    const Store store = co_await this->store();
-    queueUnconfirmed(*store, program);
+    queueUnconfirmed(*m_store, program);
 }
 
-void ProgramPreferencesService::queueUnconfirmedSubmissionNow(const QString &program) const
+void ProgramPreferencesService::recoverInterruptedSubmissions() const
 {
-    queueUnconfirmed(*loadedStore(), program);
-}
-
-QCoro::Task<> ProgramPreferencesService::recoverInterruptedSubmissions() const
-{
-    const Store store = co_await this->store();
+    const Store &store = m_store;
     const auto isCleanList = [&store](const QString &key) {
         const QJsonValue stored = store->value(key);
         return stored.isUndefined() || (stored.isArray() && readablePrograms(stored).size() == stored.toArray().size());
     };
     const bool interrupted = !readablePrograms(store->value(submissionsInProgressKey)).isEmpty();
     if (!interrupted && isCleanList(pendingProgramQueueKey) && isCleanList(submissionsInProgressKey))
-        co_return;
+        return;
     store->change([](QJsonObject &values) {
         const QStringList inProgress = repairedPrograms(values, submissionsInProgressKey);
         QStringList queue = repairedPrograms(values, pendingProgramQueueKey);
@@ -252,9 +230,7 @@ QCoro::Task<> ProgramPreferencesService::recoverInterruptedSubmissions() const
     });
 }
 
-void ProgramPreferencesService::writeUnsavedChangesNow() const
+void ProgramPreferencesService::writeUnsavedChanges() const
 {
-    // A store never loaded holds no change.
-    if (const Store store = m_store ? m_store : PreferenceStore::loadedInstance())
-        store->writeUnsavedChanges();
+    m_store->writeUnsavedChanges();
 }

@@ -2,8 +2,6 @@
 
 #include "services/program_preferences_snapshot.h"
 
-#include <QCoro/QCoroTask>
-
 #include <QStringList>
 
 #include <memory>
@@ -17,8 +15,7 @@ class PreferenceStore;
 class ProgramPreferencesService
 {
 public:
-    // Works on the process's shared store, or on `store` when one is given.
-    explicit ProgramPreferencesService(std::shared_ptr<PreferenceStore> store = nullptr);
+    explicit ProgramPreferencesService(std::shared_ptr<PreferenceStore> store);
     Q_DISABLE_COPY_MOVE(ProgramPreferencesService)
     ~ProgramPreferencesService() = default;
 
@@ -36,49 +33,39 @@ public:
     // find it, so that it cannot block the values that are readable.
     static QString setAsideKey(const QString &listKey) { return listKey + QStringLiteral("Unreadable"); }
 
-    // The coroutines take their texts by value: each waits for the store
-    // before it uses them, and a reference would by then point at the
-    // caller's temporary, long gone.
-    QCoro::Task<ProgramPreferencesSnapshot> load(bool isMacOS) const;
-    QCoro::Task<> saveProgram(bool isMacOS, QString program) const;
+    ProgramPreferencesSnapshot load(bool isMacOS) const;
+    void saveProgram(bool isMacOS, const QString &program) const;
     // saveProgram and markSubmissionStarted in one atomic rewrite, so that no
     // moment exists in which the choice is stored as made but neither queued
     // nor recorded as under way.
-    QCoro::Task<> saveProgramAndMarkSubmissionStarted(bool isMacOS, QString program) const;
+    void saveProgramAndMarkSubmissionStarted(bool isMacOS, const QString &program) const;
 
-    QCoro::Task<QStringList> getPendingPrograms() const;
-    QCoro::Task<> enqueuePendingProgram(QString program) const;
-    QCoro::Task<> savePendingPrograms(QStringList programs) const;
+    QStringList pendingPrograms() const;
+    void enqueuePendingProgram(const QString &program) const;
+    void savePendingPrograms(const QStringList &programs) const;
 
     // Writes back the result of a resubmission pass: `taken` is the queue as
     // the pass read it, `remaining` what of it is still undelivered. Values
     // appended to the queue since the pass read it are kept after `remaining`.
-    QCoro::Task<> writeBackPendingPrograms(QStringList taken, QStringList remaining) const;
-    // Drops each delivered value once from the stored queue, finished before
-    // it returns: for the end step, which may be the last chance to write.
-    void dropDeliveredProgramsNow(const QStringList &delivered) const;
+    void writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const;
+    // Drops each delivered value once from the stored queue.
+    void dropDeliveredPrograms(const QStringList &delivered) const;
 
     // Records that a submission of `program` is about to go out.
-    QCoro::Task<> markSubmissionStarted(QString program) const;
+    void markSubmissionStarted(const QString &program) const;
     // The submission was confirmed: drops its record.
-    QCoro::Task<> markSubmissionDelivered(QString program) const;
+    void markSubmissionDelivered(const QString &program) const;
     // The submission was not confirmed: appends the value to the queue and
     // drops its record, in one write.
-    QCoro::Task<> queueUnconfirmedSubmission(QString program) const;
-    // The same, finished before it returns, for the last moments of the
-    // process when no event loop will run again. Throws StoreError.
-    void queueUnconfirmedSubmissionNow(const QString &program) const;
+    void queueUnconfirmedSubmission(const QString &program) const;
     // Moves every recorded submission of an earlier run into the queue, and
     // sets aside whatever in the two lists is not a program value.
-    QCoro::Task<> recoverInterruptedSubmissions() const;
+    void recoverInterruptedSubmissions() const;
 
-    // Writes what could not be written before (see PreferenceStore), finished
-    // before it returns. Throws StoreError.
-    void writeUnsavedChangesNow() const;
+    // Writes what could not be written before (see PreferenceStore). Throws
+    // StoreError.
+    void writeUnsavedChanges() const;
 
 private:
-    QCoro::Task<std::shared_ptr<PreferenceStore>> store() const;
-    std::shared_ptr<PreferenceStore> loadedStore() const;
-
     std::shared_ptr<PreferenceStore> m_store;
 };

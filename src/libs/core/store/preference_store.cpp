@@ -2,8 +2,6 @@
 
 #include "store/store_error.h"
 
-#include <QCoro/QCoroTimer>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +15,6 @@
 #include <chrono>
 
 namespace {
-
-std::shared_ptr<PreferenceStore> &sharedInstance()
-{
-    static std::shared_ptr<PreferenceStore> instance;
-    return instance;
-}
 
 QString describeType(const QJsonValue &value)
 {
@@ -52,37 +44,9 @@ QString describeType(const QJsonValue &value)
 
 } // namespace
 
-PreferenceStore::PreferenceStore(QString filePath, QJsonObject values)
+PreferenceStore::PreferenceStore(QString filePath)
     : m_filePath(std::move(filePath))
-    , m_values(std::move(values))
 {
-}
-
-QCoro::Task<std::shared_ptr<PreferenceStore>> PreferenceStore::instance()
-{
-    if (auto existing = sharedInstance())
-        co_return existing;
-
-    // Obtaining the store is asynchronous: the caller's first frame is not held
-    // up by the file read.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-
-    // Another caller may have loaded it while this one waited.
-    if (auto existing = sharedInstance())
-        co_return existing;
-    auto store = openFile(defaultFilePath());
-    sharedInstance() = store;
-    co_return store;
-}
-
-std::shared_ptr<PreferenceStore> PreferenceStore::loadedInstance()
-{
-    return sharedInstance();
-}
-
-void PreferenceStore::resetSharedInstance()
-{
-    sharedInstance().reset();
 }
 
 QString PreferenceStore::defaultFilePath()
@@ -90,9 +54,21 @@ QString PreferenceStore::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.json");
 }
 
-std::shared_ptr<PreferenceStore> PreferenceStore::openFile(const QString &filePath)
+void PreferenceStore::load() const
 {
-    return std::shared_ptr<PreferenceStore>(new PreferenceStore(filePath, readObject(filePath)));
+    if (m_values)
+        return;
+    QJsonObject values = readObject(m_filePath);
+    // Edits that could not be written are still what reads see.
+    for (const Edit &edit : m_unsaved)
+        edit(values);
+    m_values = std::move(values);
+}
+
+QJsonValue PreferenceStore::value(const QString &key) const
+{
+    load();
+    return m_values->value(key);
 }
 
 QJsonObject PreferenceStore::readObject(const QString &filePath)
@@ -124,7 +100,7 @@ QJsonObject PreferenceStore::readObject(const QString &filePath)
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
-    const QJsonValue value = m_values.value(key);
+    const QJsonValue value = this->value(key);
     if (value.isUndefined())
         return std::nullopt;
     if (!value.isString())
@@ -134,7 +110,7 @@ std::optional<QString> PreferenceStore::getString(const QString &key) const
 
 std::optional<bool> PreferenceStore::getBool(const QString &key) const
 {
-    const QJsonValue value = m_values.value(key);
+    const QJsonValue value = this->value(key);
     if (value.isUndefined())
         return std::nullopt;
     if (!value.isBool())
@@ -144,7 +120,7 @@ std::optional<bool> PreferenceStore::getBool(const QString &key) const
 
 std::optional<QStringList> PreferenceStore::getStringList(const QString &key) const
 {
-    const QJsonValue value = m_values.value(key);
+    const QJsonValue value = this->value(key);
     if (value.isUndefined())
         return std::nullopt;
     if (!value.isArray())
@@ -160,37 +136,23 @@ std::optional<QStringList> PreferenceStore::getStringList(const QString &key) co
     return list;
 }
 
-QCoro::Task<bool> PreferenceStore::setString(const QString &key, const QString &value)
+void PreferenceStore::setString(const QString &key, const QString &value)
 {
     change([key, value](QJsonObject &values) { values.insert(key, value); });
-    co_return true;
 }
 
-QCoro::Task<bool> PreferenceStore::setBool(const QString &key, bool value)
+void PreferenceStore::setBool(const QString &key, bool value)
 {
     change([key, value](QJsonObject &values) { values.insert(key, value); });
-    co_return true;
 }
 
-QCoro::Task<bool> PreferenceStore::setStringList(const QString &key, const QStringList &value)
-{
-    writeStringList(key, value);
-    co_return true;
-}
-
-QCoro::Task<bool> PreferenceStore::remove(const QString &key)
-{
-    removeKey(key);
-    co_return true;
-}
-
-void PreferenceStore::writeStringList(const QString &key, const QStringList &value)
+void PreferenceStore::setStringList(const QString &key, const QStringList &value)
 {
     const QJsonArray array = QJsonArray::fromStringList(value);
     change([key, array](QJsonObject &values) { values.insert(key, array); });
 }
 
-void PreferenceStore::writeStringLists(const QList<std::pair<QString, QStringList>> &lists)
+void PreferenceStore::setStringLists(const QList<std::pair<QString, QStringList>> &lists)
 {
     change([lists](QJsonObject &values) {
         for (const auto &[key, list] : lists) {
@@ -202,7 +164,7 @@ void PreferenceStore::writeStringLists(const QList<std::pair<QString, QStringLis
     });
 }
 
-void PreferenceStore::removeKey(const QString &key)
+void PreferenceStore::remove(const QString &key)
 {
     change([key](QJsonObject &values) { values.remove(key); });
 }
@@ -216,7 +178,8 @@ void PreferenceStore::change(const Edit &edit)
     } catch (const StoreError &) {
         // Kept, and visible to reads, until a later write gets it to the disk.
         m_unsaved.append(edit);
-        edit(m_values);
+        if (m_values)
+            edit(*m_values);
         throw;
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -22,8 +20,11 @@
 // file on disk is always either the old or the new version and no process
 // overwrites what another one wrote. Keys the program does not know are
 // kept. A file that cannot be read or parsed, or that is not a regular file,
-// is never overwritten: obtaining the store fails instead, and the next
-// attempt reads it again.
+// is never overwritten: every use of the store fails instead, until the file
+// can be read again.
+//
+// The application makes one store and hands it to the objects that need it.
+// It is synchronous: the file is a few kilobytes of JSON.
 //
 // A change that cannot reach the disk (full disk, lock not obtained, file
 // damaged meanwhile) throws StoreError, leaves the file as it was, and is
@@ -34,52 +35,38 @@ class PreferenceStore
 public:
     using Edit = std::function<void(QJsonObject &)>;
 
+    // A store on `filePath`; nothing is read until it is first used.
+    explicit PreferenceStore(QString filePath);
     Q_DISABLE_COPY_MOVE(PreferenceStore)
     ~PreferenceStore() = default;
-
-    // The one shared instance of the process. The first call loads the file;
-    // later calls return the same instance. Throws StoreError when the file
-    // cannot be read or parsed.
-    static QCoro::Task<std::shared_ptr<PreferenceStore>> instance();
-
-    // The shared instance if it has already been obtained, else nullptr. For
-    // work that must finish synchronously, such as the last writes at quit.
-    static std::shared_ptr<PreferenceStore> loadedInstance();
-
-    // Forgets the shared instance, so that the next instance() reads the file
-    // again. Tests use it to simulate a new process.
-    static void resetSharedInstance();
 
     // <AppDataLocation>/preferences.json
     static QString defaultFilePath();
 
-    // Opens a store on the given file, independent of the shared instance.
-    // Throws StoreError when the file exists but cannot be read or parsed.
-    static std::shared_ptr<PreferenceStore> openFile(const QString &filePath);
-
     QString filePath() const { return m_filePath; }
 
-    // Typed reads: none for an absent key; StoreError for a value of another type.
+    // Reads the file unless it has been read already. Throws StoreError when
+    // it cannot be read or parsed; the next use then reads it again.
+    void load() const;
+
+    // Typed reads (each loads first): none for an absent key; StoreError for
+    // a value of another type.
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     std::optional<QStringList> getStringList(const QString &key) const;
     // The raw value, Undefined when absent.
-    QJsonValue value(const QString &key) const { return m_values.value(key); }
+    QJsonValue value(const QString &key) const;
 
-    // Writes and removal; each is in memory at once and on disk when the task
-    // completes. They answer true; a failed disk write throws StoreError.
-    QCoro::Task<bool> setString(const QString &key, const QString &value);
-    QCoro::Task<bool> setBool(const QString &key, bool value);
-    QCoro::Task<bool> setStringList(const QString &key, const QStringList &value);
-    QCoro::Task<bool> remove(const QString &key);
-
-    // The same writes, finished before they return. Throw StoreError.
-    void writeStringList(const QString &key, const QStringList &value);
-    void removeKey(const QString &key);
+    // Writes and removal, on disk when they return. Throw StoreError.
+    void setString(const QString &key, const QString &value);
+    void setBool(const QString &key, bool value);
+    // An empty list is stored as an empty list.
+    void setStringList(const QString &key, const QStringList &value);
+    void remove(const QString &key);
 
     // Several lists written in one file update: either all reach the disk or
     // none does. An empty list removes its key.
-    void writeStringLists(const QList<std::pair<QString, QStringList>> &values);
+    void setStringLists(const QList<std::pair<QString, QStringList>> &values);
 
     // Applies `edit` to the file as it is on disk now, in one checked atomic
     // rewrite under the lock (see above). Throws StoreError; the edit is then
@@ -95,12 +82,12 @@ public:
     static constexpr std::chrono::milliseconds lockWait{5000};
 
 private:
-    PreferenceStore(QString filePath, QJsonObject values);
-
     static QJsonObject readObject(const QString &filePath);
     void apply(QList<Edit> edits);
 
     QString m_filePath;
-    QJsonObject m_values;
+    // What the file held at the last read or write, with the unsaved edits
+    // applied; filled on first use.
+    mutable std::optional<QJsonObject> m_values;
     QList<Edit> m_unsaved;
 };

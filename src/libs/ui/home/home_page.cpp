@@ -3,6 +3,7 @@
 #include "home/program_dialog.h"
 #include "widgets/modal_overlay.h"
 #include "platform/url_launcher.h"
+#include "application_services.h"
 #include "registration/program_registration.h"
 #include "widgets/flow_layout.h"
 #include "widgets/language_chip.h"
@@ -10,10 +11,9 @@
 #include "widgets/page_block.h"
 #include "widgets/scroll_controller.h"
 
-#include <QCoro/QCoroSignal>
-
+#include <QDebug>
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QWindow>
 #include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
@@ -24,33 +24,12 @@ namespace {
 constexpr QRgb brandOrange = 0xFFE09900;
 constexpr QRgb pageNavy = 0xFF1D2530;
 
-// A transparent pixel on top of the page whose painting tells that a frame
-// of the page is being drawn.
-class FrameProbe : public QWidget
-{
-public:
-    FrameProbe(QWidget *parent, std::function<void()> onPainted)
-        : QWidget(parent)
-        , m_onPainted(std::move(onPainted))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(0, 0, 1, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { m_onPainted(); }
-
-private:
-    std::function<void()> m_onPainted;
-};
-
 } // namespace
 
-HomePage::HomePage(HomePageOptions options, QWidget *parent)
+HomePage::HomePage(ApplicationServices &services, QWidget *parent)
     : QWidget(parent)
-    , m_options(std::move(options))
+    , m_registration(&services.registration())
+    , m_updateLink(&services.updateLink())
 {
     setObjectName(QStringLiteral("solvaneHomePage"));
     buildFrame();
@@ -90,12 +69,8 @@ void HomePage::buildFrame()
     chipRow->setObjectName(QStringLiteral("languageSelectors"));
     auto *chips = new FlowLayout(0, 0, chipRow);
     chips->setLineAlignment(Qt::AlignRight);
-    const std::array<std::pair<QString, Language>, 4> names{{{QStringLiteral("English"), Language::en},
-                                                             {QStringLiteral("Español"), Language::es},
-                                                             {QStringLiteral("Português"), Language::pt},
-                                                             {QStringLiteral("Français"), Language::fr}}};
-    for (const auto &[name, language] : names) {
-        LanguageChip *chip = makeLanguageChip(name, language);
+    for (const Language language : allLanguages) {
+        LanguageChip *chip = makeLanguageChip(language);
         chips->addWidget(chip);
         m_langChips.append(chip);
     }
@@ -131,21 +106,11 @@ void HomePage::buildFrame()
 
     m_scrollController = new ScrollController(m_scrollArea, this);
     m_messageHost = new MessageHost(this);
-    m_frameProbe = new FrameProbe(this, [this] {
-        // Run the registered steps once the frame being painted is done.
-        QTimer::singleShot(0, this, [this] {
-            Q_EMIT frameDrawn();
-            const auto steps = std::exchange(m_postFrameCallbacks, {});
-            for (const auto &step : steps)
-                step();
-        });
-    });
-    m_frameProbe->raise();
 }
 
-LanguageChip *HomePage::makeLanguageChip(const QString &name, Language language)
+LanguageChip *HomePage::makeLanguageChip(Language language)
 {
-    auto *chip = new LanguageChip(name, language);
+    auto *chip = new LanguageChip(languageName(language), language);
     chip->setObjectName(QStringLiteral("langChip_") + languageText(language).mid(9));
     // No comparison with the current language: a tap always switches (and redraws).
     connect(chip, &QAbstractButton::clicked, this, [this, language] { setLanguage(language); });
@@ -162,10 +127,9 @@ void HomePage::resizeEvent(QResizeEvent *event)
 
 void HomePage::start()
 {
-    m_registration = new ProgramRegistration(m_options, this);
     connect(m_registration, &ProgramRegistration::programRequested, this, &HomePage::requestProgramDialog);
     connect(m_registration, &ProgramRegistration::outcomeReady, this, &HomePage::showOutcome);
-    connect(m_registration, &ProgramRegistration::submittingChanged, this, [this] { rebuild(); });
+    connect(m_registration, &ProgramRegistration::submittingChanged, this, [this] { requestFrame(); });
     m_registration->start();
 }
 
@@ -183,8 +147,10 @@ void HomePage::setLanguage(Language language)
     // No comparison first: choosing the current language simply redraws.
     m_language = language;
     retranslate();
+    if (m_programDialog)
+        m_programDialog->retranslate(language);
     Q_EMIT languageChanged(language);
-    rebuild();
+    requestFrame();
 }
 
 QString HomePage::tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const
@@ -208,25 +174,46 @@ PageBlock *HomePage::block(const QString &objectName) const
     return nullptr;
 }
 
-void HomePage::rebuild()
+void HomePage::requestFrame()
 {
-    m_frameProbe->update();
+    update();
 }
 
-void HomePage::addPostFrameCallback(std::function<void()> step)
+void HomePage::showEvent(QShowEvent *event)
 {
-    m_postFrameCallbacks.append(std::move(step));
-}
-
-void HomePage::setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible)
-{
-    if (!m_mounted)
+    QWidget::showEvent(event);
+    // The page learns that a frame was drawn from its window: the first one
+    // comes with the window's exposure, every later one with an update
+    // request. Both are watched on the native window, which exists by now.
+    QWindow *window = this->window()->windowHandle();
+    if (window == m_watchedWindow)
         return;
-    if (pendingDialog)
-        m_pendingProgramDialog = *pendingDialog;
-    if (dialogVisible)
-        m_programDialogVisible = *dialogVisible;
-    rebuild();
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool HomePage::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool drawing = event->type() == QEvent::UpdateRequest
+                         || (event->type() == QEvent::Expose && m_watchedWindow && m_watchedWindow->isExposed());
+    if (watched == m_watchedWindow && drawing && !m_frameNoticeQueued) {
+        // The window draws while it handles this event; what waits for the
+        // frame runs right after, once the drawing is done.
+        m_frameNoticeQueued = true;
+        QMetaObject::invokeMethod(this, &HomePage::afterFrame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomePage::afterFrame()
+{
+    m_frameNoticeQueued = false;
+    Q_EMIT frameDrawn();
+    if (m_dialogState == DialogState::requested)
+        showProgramDialog();
 }
 
 QCoro::Task<> HomePage::openLink(QString url)
@@ -249,41 +236,61 @@ QCoro::Task<> HomePage::openLink(QString url)
 
 void HomePage::requestProgramDialog()
 {
+    if (!m_mounted || m_dialogState != DialogState::none)
+        return;
+    m_dialogState = DialogState::requested;
+    requestFrame();
+}
+
+void HomePage::showProgramDialog()
+{
     if (!m_mounted)
         return;
-    setFlags(true, std::nullopt);
-    scheduleProgramDialog();
-}
-
-void HomePage::scheduleProgramDialog()
-{
-    if (m_pendingProgramDialog && !m_programDialogVisible)
-        addPostFrameCallback([this] { runAfterFrameStep(); });
-}
-
-void HomePage::runAfterFrameStep()
-{
-    if (!m_mounted || !m_pendingProgramDialog || m_programDialogVisible)
-        return;
-    setFlags(false, true);
-    QPointer<HomePage> self(this);
-    auto dialogClosed = [self] {
-        if (self && self->m_mounted)
-            self->setFlags(std::nullopt, false);
-    };
-    QCoro::connect(showProgramDialog(), this, dialogClosed);
-}
-
-QCoro::Task<> HomePage::showProgramDialog()
-{
-    auto *dialog = new ProgramDialog(this);
+    m_dialogState = DialogState::visible;
+    auto *dialog = new ProgramDialog(m_language, this);
     m_programDialog = dialog;
+    connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::setLanguage);
+    connect(dialog, &ProgramDialog::programChosen, this, [this](const QString &program) {
+        submitChosenProgram(program);
+    });
+    connect(dialog, &ProgramDialog::closed, this, [this, dialog] {
+        dialog->overlay()->deleteLater();
+        if (m_mounted)
+            m_dialogState = DialogState::none;
+        requestFrame();
+    });
     dialog->overlay()->setGeometry(rect());
     dialog->open();
     if (m_messageHost)
         m_messageHost->raise();
-    co_await qCoro(dialog, &ProgramDialog::closed);
-    dialog->overlay()->deleteLater();
+    requestFrame();
+}
+
+QCoro::Task<> HomePage::submitChosenProgram(QString program)
+{
+    QPointer<HomePage> self(this);
+    const QPointer<ProgramRegistration> registration(m_registration);
+    bool failed = false;
+    try {
+        co_await registration->submitChoice(program);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("The program choice could not be kept: ") + QString::fromUtf8(error.what());
+        failed = true;
+    }
+    if (!self || !self->m_mounted)
+        co_return;
+    if (failed) {
+        // The choice could not be kept for a later attempt: say so rather than
+        // closing silently.
+        self->m_messageHost->showMessage(
+            self->tr(QStringLiteral("Error: Your choice could not be saved on this computer."),
+                     QStringLiteral("Error: No se pudo guardar tu elección en este equipo."),
+                     QStringLiteral("Erro: Não foi possível salvar sua escolha neste computador."),
+                     QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur.")),
+            QColor::fromRgba(failureMessageColor));
+    }
+    if (self->m_programDialog)
+        self->m_programDialog->finishSaving();
 }
 
 void HomePage::showOutcome(const ProgramSubmissionResult &result)
@@ -328,14 +335,4 @@ void HomePage::showOutcome(const ProgramSubmissionResult &result)
 bool HomePage::isSubmittingProgram() const
 {
     return m_registration->isSubmitting();
-}
-
-QCoro::Task<> HomePage::submitProgramChoice(QString program)
-{
-    return m_registration->submitChoice(std::move(program));
-}
-
-QCoro::Task<> HomePage::resendPendingPrograms()
-{
-    return m_registration->resendQueue();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "home/home_page_options.h"
 #include "home/program_dialog.h"
 #include "language.h"
 
@@ -12,9 +11,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
+class ApplicationServices;
 class CallToActionSection;
 class HeroSection;
 class LanguageChip;
@@ -26,9 +25,11 @@ class PrivacySection;
 class ProgramRegistration;
 struct ProgramSubmissionResult;
 class QScrollArea;
+class QWindow;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
+class UpdateLink;
 
 // Names a widget on the page so that it can be found again, e.g. to scroll to it.
 struct IdentityKey {
@@ -36,9 +37,9 @@ struct IdentityKey {
 };
 
 // The application's one page: a vertically scrolling column of blocks, the
-// interface language and the shared link opener. It presents the program
-// registration (ProgramRegistration, in the core): the dialog when it asks,
-// a message for each outcome it tells.
+// interface language and the shared link opener. It presents the services it
+// is handed: the update link in its card, and program registration (the
+// dialog when registration asks, a message for each outcome it tells).
 //
 // The page is mounted from its construction until its end step, which runs
 // when the window closes (or at the latest when the page is destroyed). Every
@@ -49,7 +50,7 @@ class HomePage : public QWidget
     Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    explicit HomePage(HomePageOptions options = {}, QWidget *parent = nullptr);
+    explicit HomePage(ApplicationServices &services, QWidget *parent = nullptr);
     ~HomePage() override;
 
     // Interface language and the text rule.
@@ -75,23 +76,20 @@ public:
     // Program registration: the page asks (the dialog) and tells (messages);
     // ProgramRegistration does the rest.
     ProgramRegistration *registration() const { return m_registration; }
-    void requestProgramDialog();
-    void scheduleProgramDialog();
-    QCoro::Task<> showProgramDialog();
-    QCoro::Task<> submitProgramChoice(QString program);
-    QCoro::Task<> resendPendingPrograms();
 
-    bool isProgramDialogPending() const { return m_pendingProgramDialog; }
-    bool isProgramDialogVisible() const { return m_programDialogVisible; }
+    // The program dialog: requested by registration, shown right after the
+    // next frame of the page, gone once the choice has been handled.
+    enum class DialogState { none, requested, visible };
+    DialogState dialogState() const { return m_dialogState; }
+    void requestProgramDialog();
+    bool isProgramDialogPending() const { return m_dialogState == DialogState::requested; }
+    bool isProgramDialogVisible() const { return m_dialogState == DialogState::visible; }
     bool isSubmittingProgram() const;
     ProgramDialog *programDialog() const { return m_programDialog; }
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
     static constexpr QRgb successMessageColor = 0xFF1B5E20;
     static constexpr QRgb failureMessageColor = 0xFFB3261E;
-
-    // Runs `step` once, right after the next frame of the page has been drawn.
-    void addPostFrameCallback(std::function<void()> step);
 
     // Scrolls the first resource card to the top of the view (or as far as the page goes).
     void scrollToFirstResourceCard();
@@ -110,41 +108,43 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void start();
     void buildFrame();
-    LanguageChip *makeLanguageChip(const QString &name, Language language);
+    LanguageChip *makeLanguageChip(Language language);
     // The contents of blocks 2 to 8 (home_page_sections.cpp).
     void buildSections();
     void retranslateSections();
     PageBlock *block(const QString &objectName) const;
     void retranslate();
-    void rebuild();
-    void runAfterFrameStep();
-    void setFlags(std::optional<bool> pendingDialog, std::optional<bool> dialogVisible);
+    // Asks for a frame of the page, so that what waits for one runs soon.
+    void requestFrame();
+    void afterFrame();
+    void showProgramDialog();
+    QCoro::Task<> submitChosenProgram(QString program);
     void showOutcome(const ProgramSubmissionResult &result);
 
-    HomePageOptions m_options;
+    ProgramRegistration *m_registration;
+    UpdateLink *m_updateLink;
     bool m_mounted = true;
+    Language m_language = Language::en;
+    DialogState m_dialogState = DialogState::none;
 
-    // Page state, in the order of declaration of the page's model.
     IdentityKey m_firstResourceCard;
     ScrollController *m_scrollController = nullptr;
-    bool m_pendingProgramDialog = false;
-    bool m_programDialogVisible = false;
-    ProgramRegistration *m_registration = nullptr;
-    Language m_language = Language::en;
-
-    QList<std::function<void()>> m_postFrameCallbacks;
-
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_body = nullptr;
     QList<LanguageChip *> m_langChips;
     QList<PageBlock *> m_blocks;
     MessageHost *m_messageHost = nullptr;
-    QWidget *m_frameProbe = nullptr;
     QPointer<ProgramDialog> m_programDialog;
+    // The window whose frames are watched, and whether a notice of a drawn
+    // frame is already on its way.
+    QPointer<QWindow> m_watchedWindow;
+    bool m_frameNoticeQueued = false;
 
     // Page sections.
     UpdateCard *m_updateCard = nullptr;

@@ -44,7 +44,7 @@ void HomePage::buildSections()
     // The sections know nothing of the page: they report what was asked for.
     const auto open = [this](const QUrl &url) { openLink(url.toString()); };
 
-    m_updateCard = new UpdateCard();
+    m_updateCard = new UpdateCard(*m_updateLink);
     connect(m_updateCard, &UpdateCard::messageRequested, this, [this](const QString &text) {
         m_messageHost->showMessage(text);
     });

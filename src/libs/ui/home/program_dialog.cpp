@@ -2,7 +2,6 @@
 
 #include "home/page_fonts.h"
 #include "home/program_option.h"
-#include "home/home_page.h"
 #include "theme/app_theme.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_host.h"
@@ -153,10 +152,10 @@ private:
     bool m_current = false;
 };
 
-ProgramDialog::ProgramDialog(HomePage *page)
+ProgramDialog::ProgramDialog(Language language, QWidget *host)
     : QDialog(nullptr)
-    , m_page(page)
-    , m_overlay(new ModalOverlay(page))
+    , m_language(language)
+    , m_overlay(new ModalOverlay(host))
 {
     setParent(m_overlay, Qt::Widget);
     setObjectName(QStringLiteral("programDialog"));
@@ -172,12 +171,8 @@ ProgramDialog::ProgramDialog(HomePage *page)
     languageRow->setObjectName(QStringLiteral("dialogLanguageRow"));
     auto *flow = new FlowLayout(12, 6, languageRow);
     flow->setLineAlignment(Qt::AlignHCenter);
-    const std::array<std::pair<QString, Language>, 4> names{{{QStringLiteral("English"), Language::en},
-                                                             {QStringLiteral("Español"), Language::es},
-                                                             {QStringLiteral("Português"), Language::pt},
-                                                             {QStringLiteral("Français"), Language::fr}}};
-    for (const auto &[name, language] : names) {
-        DialogLanguageButton *button = langButton(name, language);
+    for (const Language each : allLanguages) {
+        DialogLanguageButton *button = makeLanguageButton(each);
         flow->addWidget(button);
         m_languageButtons.append(button);
     }
@@ -211,21 +206,20 @@ ProgramDialog::ProgramDialog(HomePage *page)
     setTabOrder(m_languageButtons.last(), m_dropdown);
     setTabOrder(m_dropdown, m_saveButton);
 
-    connect(page, &HomePage::languageChanged, this, &ProgramDialog::retranslate);
     m_overlay->installEventFilter(this);
     m_overlay->setPanel(this);
-    retranslate();
+    retranslate(m_language);
 }
 
 ProgramDialog::~ProgramDialog() = default;
 
-DialogLanguageButton *ProgramDialog::langButton(const QString &name, Language language)
+DialogLanguageButton *ProgramDialog::makeLanguageButton(Language language)
 {
-    auto *button = new DialogLanguageButton(name, language, this);
+    auto *button = new DialogLanguageButton(languageName(language), language, this);
     connect(button, &QAbstractButton::clicked, this, [this, language] {
         // Only a different language switches; the page then switches the dialog too.
-        if (m_page && m_page->language() != language)
-            m_page->setLanguage(language);
+        if (m_language != language)
+            Q_EMIT languageRequested(language);
     });
     return button;
 }
@@ -272,7 +266,7 @@ QWidget *ProgramDialog::makeProgramField()
 
 QList<ProgramOption> ProgramDialog::currentProgramOptions() const
 {
-    return programOptions(m_page ? m_page->language() : Language::en);
+    return programOptions(m_language);
 }
 
 void ProgramDialog::fillProgramDropdown()
@@ -313,19 +307,17 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ProgramDialog::retranslate()
+void ProgramDialog::retranslate(Language language)
 {
-    if (!m_page)
-        return;
-    const Language language = m_page->language();
+    m_language = language;
     for (DialogLanguageButton *button : std::as_const(m_languageButtons))
         button->setCurrent(button->language() == language);
-    m_question->setText(m_page->tr(QStringLiteral("What program do you attend?"),
+    m_question->setText(pickText(m_language, QStringLiteral("What program do you attend?"),
                                  QStringLiteral("¿A qué programa asistes?"),
                                  QStringLiteral("Em qual programa você participa?"),
                                  QStringLiteral("À quel programme participez-vous ?")));
     setAccessibleName(m_question->text());
-    m_caption->setText(m_page->tr(QStringLiteral("Velmora program?"),
+    m_caption->setText(pickText(m_language, QStringLiteral("Velmora program?"),
                                 QStringLiteral("¿Programa Velmora?"),
                                 QStringLiteral("Programa Velmora?"),
                                 QStringLiteral("Programme Velmora ?")));
@@ -333,16 +325,16 @@ void ProgramDialog::retranslate()
 
     // The rows again in the new language; the selection stays.
     fillProgramDropdown();
-    m_dropdown->setPlaceholderText(m_page->tr(QStringLiteral("Select a program"),
+    m_dropdown->setPlaceholderText(pickText(m_language, QStringLiteral("Select a program"),
                                             QStringLiteral("Selecciona un programa"),
                                             QStringLiteral("Selecione um programa"),
                                             QStringLiteral("Sélectionnez un programme")));
 
-    m_saveButton->setText(m_isSaving ? m_page->tr(QStringLiteral("Saving..."),
+    m_saveButton->setText(m_isSaving ? pickText(m_language, QStringLiteral("Saving..."),
                                                QStringLiteral("Guardando..."),
                                                QStringLiteral("Salvando..."),
                                                QStringLiteral("Enregistrement..."))
-                                   : m_page->tr(QStringLiteral("Save"), QStringLiteral("Guardar"), QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
+                                   : pickText(m_language, QStringLiteral("Save"), QStringLiteral("Guardar"), QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
     m_saveButton->setEnabled(!m_isSaving);
     m_dropdown->update();
     updateGeometry();
@@ -403,43 +395,27 @@ void ProgramDialog::showError(const QString &text)
     m_overlay->layoutPanel();
 }
 
-QCoro::Task<> ProgramDialog::save()
+void ProgramDialog::save()
 {
-    if (m_isSaving || !m_page)
-        co_return;
+    if (m_isSaving)
+        return;
     // Validation runs only here: nothing selected is the one error.
     if (!m_selectedProgram) {
-        showError(m_page->tr(QStringLiteral("Please select an option"),
+        showError(pickText(m_language, QStringLiteral("Please select an option"),
                             QStringLiteral("Selecciona una opción"),
                             QStringLiteral("Selecione uma opção"),
                             QStringLiteral("Veuillez sélectionner une option")));
-        co_return;
+        return;
     }
     showError(QString());
     m_isSaving = true;
-    retranslate();
+    retranslate(m_language);
+    Q_EMIT programChosen(*m_selectedProgram);
+}
 
-    const QString value = *m_selectedProgram;
-    QPointer<ProgramDialog> self(this);
-    QPointer<HomePage> page(m_page);
-    bool failed = false;
-    try {
-        co_await page->submitProgramChoice(value);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self || !page || !page->isMounted())
-        co_return;
-    if (failed) {
-        // The choice could not be kept for a later attempt: say so rather than
-        // closing silently.
-        page->messageHost()->showMessage(page->tr(QStringLiteral("Error: Your choice could not be saved on this computer."),
-                                                  QStringLiteral("Error: No se pudo guardar tu elección en este equipo."),
-                                                  QStringLiteral("Erro: Não foi possível salvar sua escolha neste computador."),
-                                                  QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur.")),
-                                         QColor::fromRgba(HomePage::failureMessageColor));
-    }
-    self->closeDialog();
+void ProgramDialog::finishSaving()
+{
+    closeDialog();
 }
 
 void ProgramDialog::closeDialog()

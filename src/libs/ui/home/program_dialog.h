@@ -3,8 +3,6 @@
 #include "home/program_option.h"
 #include "language.h"
 
-#include <QCoro/QCoroTask>
-
 #include <QDialog>
 #include <QPointer>
 
@@ -15,19 +13,18 @@ class ModalOverlay;
 class ProgramComboBox;
 class QLabel;
 class QPushButton;
-class HomePage;
 class DialogLanguageButton;
 
-// Asks which program the user attends. Drawn inside the window above the
-// dimmed page; it cannot be dismissed and closes only after Save has run the
-// page's submission of the choice.
+// Asks which program the user attends. Drawn inside `host` (the page) above
+// its dimmed content; it cannot be dismissed. Save emits programChosen() and
+// shows that it is saving until finishSaving() closes it.
 class ProgramDialog : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgramDialog)
 
 public:
-    explicit ProgramDialog(HomePage *page);
+    ProgramDialog(Language language, QWidget *host);
     ~ProgramDialog() override;
 
     ModalOverlay *overlay() const { return m_overlay; }
@@ -44,7 +41,17 @@ public:
     // The dialog never goes away by itself: Escape and close requests do nothing.
     void reject() override;
 
+    // Shows its texts in `language`.
+    void retranslate(Language language);
+    Language language() const { return m_language; }
+    // The chosen program has been handled: the dialog closes.
+    void finishSaving();
+
 Q_SIGNALS:
+    // Save with a program selected; the dialog shows that it is saving.
+    void programChosen(const QString &program);
+    // One of its language buttons asks for another language.
+    void languageRequested(Language language);
     void closed();
 
 protected:
@@ -53,18 +60,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    DialogLanguageButton *langButton(const QString &name, Language language);
+    DialogLanguageButton *makeLanguageButton(Language language);
     QWidget *makeProgramField();
     QList<ProgramOption> currentProgramOptions() const;
     void fillProgramDropdown();
-    void retranslate();
     void updateWidth();
     void onProgramPicked(int index);
-    QCoro::Task<> save();
+    void save();
     void showError(const QString &text);
     void closeDialog();
 
-    QPointer<HomePage> m_page;
+    Language m_language;
     ModalOverlay *m_overlay;
     QList<DialogLanguageButton *> m_languageButtons;
     QLabel *m_question;

@@ -2,7 +2,7 @@
 
 #include "home/page_fonts.h"
 #include "platform/link_safety.h"
-#include "services/push_notification_service.h"
+#include "services/update_link.h"
 #include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
 #include "widgets/paragraph_label.h"
@@ -44,8 +44,9 @@ QPushButton *makeButton(const char *objectName, const char *style, QWidget *pare
 
 } // namespace
 
-UpdateCard::UpdateCard(QWidget *parent)
+UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
     : QWidget(parent)
+    , m_updateLink(&link)
     , m_title(new ParagraphLabel(this))
     , m_link(new ElidedLabel(this))
     , m_openButton(makeButton("openUpdateButton", raisedButtonStyle, this))
@@ -86,7 +87,7 @@ UpdateCard::UpdateCard(QWidget *parent)
 
     connect(m_openButton, &QPushButton::clicked, this, [this] { open(); });
     connect(m_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
-    connect(PushNotificationService::lastNotificationUrl(), &ObservableText::changed, this, &UpdateCard::refresh);
+    connect(&link, &UpdateLink::changed, this, &UpdateCard::refresh);
     refresh();
 }
 
@@ -125,7 +126,7 @@ QString UpdateCard::shownLink() const
 
 void UpdateCard::refresh()
 {
-    const QString link = PushNotificationService::lastNotificationUrl()->value().value_or(QString()).trimmed();
+    const QString link = m_updateLink->value().value_or(QString()).trimmed();
     m_link->setText(LinkSafety::shownText(link));
     if (link.isEmpty())
         hide();
@@ -136,9 +137,10 @@ void UpdateCard::refresh()
 QCoro::Task<> UpdateCard::open()
 {
     QPointer<UpdateCard> self(this);
+    const QPointer<UpdateLink> link(m_updateLink);
     bool opened = false;
     try {
-        opened = co_await PushNotificationService::openLastNotificationUrl();
+        opened = co_await link->open();
     } catch (...) {
         co_return; // any error of the opener ends the action without a message
     }
@@ -150,8 +152,7 @@ QCoro::Task<> UpdateCard::open()
 void UpdateCard::dismiss()
 {
     hide();
-    // Not waited for: the link is forgotten at once, its stored copy later.
-    PushNotificationService::clearLastNotificationUrl();
+    m_updateLink->clear();
 }
 
 QRectF UpdateCard::panelRect() const

@@ -10,6 +10,7 @@
 class ElidedLabel;
 class ParagraphLabel;
 class QPushButton;
+class UpdateLink;
 
 // The latest-update card: the stored update link, trimmed, on one line, with
 // "Open update" and "Dismiss". The link is shown as LinkSafety::shownText
@@ -23,7 +24,7 @@ class UpdateCard : public QWidget
     Q_DISABLE_COPY_MOVE(UpdateCard)
 
 public:
-    explicit UpdateCard(QWidget *parent = nullptr);
+    explicit UpdateCard(UpdateLink &link, QWidget *parent = nullptr);
     ~UpdateCard() override;
 
     void retranslate(Language language);
@@ -62,6 +63,7 @@ private:
     void refresh();
     QRectF panelRect() const;
 
+    UpdateLink *m_updateLink;
     Language m_language = Language::en;
     ParagraphLabel *m_title;
     ElidedLabel *m_link;

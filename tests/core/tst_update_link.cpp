@@ -4,8 +4,7 @@
 #include "temp_preferences.h"
 
 #include "platform/url_launcher.h"
-#include "services/notification_link_store.h"
-#include "services/push_notification_service.h"
+#include "services/update_link.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
 
@@ -35,29 +34,27 @@ QJsonObject fileObject(const TempPreferences &prefs)
 QString storeErrorForLinkKey(const TempPreferences &prefs)
 {
     try {
-        PreferenceStore::openFile(prefs.filePath())->getString(linkKey);
+        PreferenceStore(prefs.filePath()).getString(linkKey);
     } catch (const StoreError &error) {
         return error.text();
     }
     return QStringLiteral("<the store reported no error>");
 }
 
-std::optional<QString> observed()
+// Stores `text` as the update link and has `link` read it.
+void storeLink(const TempPreferences &prefs, UpdateLink &link, const QString &text)
 {
-    return NotificationLinkStore::lastNotificationUrl()->value();
+    writeObject(prefs, {{linkKey, text}});
+    link.load();
 }
 
 } // namespace
 
-class NotificationLinkTest : public QObject
+class UpdateLinkTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
-    void serviceSharesTheStoreObservable();
     void loadWithoutALink_data();
     void loadWithoutALink();
     void loadHoldsTheLinkTrimmed();
@@ -81,23 +78,7 @@ private Q_SLOTS:
     void loadAfterClearReadsNothing();
 };
 
-void NotificationLinkTest::init()
-{
-    PushNotificationService::resetForTesting();
-}
-
-void NotificationLinkTest::cleanup()
-{
-    PushNotificationService::resetForTesting();
-}
-
-void NotificationLinkTest::serviceSharesTheStoreObservable()
-{
-    QVERIFY(NotificationLinkStore::lastNotificationUrl());
-    QCOMPARE(PushNotificationService::lastNotificationUrl(), NotificationLinkStore::lastNotificationUrl());
-}
-
-void NotificationLinkTest::loadWithoutALink_data()
+void UpdateLinkTest::loadWithoutALink_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file
     QTest::newRow("no file") << QByteArray();
@@ -106,57 +87,56 @@ void NotificationLinkTest::loadWithoutALink_data()
     QTest::newRow("only white space") << QByteArray(R"({"lastNotificationUrl": " \t\n  "})");
 }
 
-void NotificationLinkTest::loadWithoutALink()
+void UpdateLinkTest::loadWithoutALink()
 {
     QFETCH(QByteArray, content);
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     if (!content.isEmpty())
         prefs.writeFile(content);
-    QSignalSpy changes(NotificationLinkStore::lastNotificationUrl(), &ObservableText::changed);
+    QSignalSpy changes(&link, &UpdateLink::changed);
     const DebugLogCapture log;
 
-    finishTask(NotificationLinkStore::load());
+    link.load();
 
-    QCOMPARE(observed(), std::nullopt);
+    QCOMPARE(link.value(), std::nullopt);
     QCOMPARE(changes.count(), 0);
-    QVERIFY(NotificationLinkStore::m_loaded);
+    QVERIFY(link.isLoaded());
     QCOMPARE(log.lines(), QStringList());
 }
 
-void NotificationLinkTest::loadHoldsTheLinkTrimmed()
+void UpdateLinkTest::loadHoldsTheLinkTrimmed()
 {
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     writeObject(prefs, {{linkKey, "  \thttps://example.org/update?id=7 \n"}});
-    QSignalSpy changes(NotificationLinkStore::lastNotificationUrl(), &ObservableText::changed);
+    QSignalSpy changes(&link, &UpdateLink::changed);
 
-    finishTask(PushNotificationService::initialize());
+    link.load();
 
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/update?id=7"));
+    QCOMPARE(link.value(), std::optional<QString>("https://example.org/update?id=7"));
     QCOMPARE(changes.count(), 1);
-    QVERIFY(NotificationLinkStore::m_loaded);
-    QVERIFY(PushNotificationService::m_initialized);
+    QVERIFY(link.isLoaded());
+    QVERIFY(link.isLoaded());
     // Loading only reads.
     QCOMPARE(fileObject(prefs), QJsonObject({{linkKey, "  \thttps://example.org/update?id=7 \n"}}));
 }
 
-void NotificationLinkTest::secondLoadReadsNothing()
+void UpdateLinkTest::secondLoadReadsNothing()
 {
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     writeObject(prefs, {{linkKey, "https://example.org/first"}});
-    finishTask(NotificationLinkStore::load());
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/first"));
+    link.load();
+    QCOMPARE(link.value(), std::optional<QString>("https://example.org/first"));
 
-    // Even with a changed file and a new store, the first value stays.
+    // Even with a changed file, the first value stays for the run.
     writeObject(prefs, {{linkKey, "https://example.org/second"}});
-    prefs.simulateRestart();
-    finishTask(NotificationLinkStore::load());
-    finishTask(PushNotificationService::initialize());
-    finishTask(PushNotificationService::initialize());
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/first"));
-    QVERIFY(!PreferenceStore::loadedInstance()); // the file was not even opened
+    link.load();
+    QCOMPARE(link.value(), std::optional<QString>("https://example.org/first"));
 }
 
-void NotificationLinkTest::failedLoad_data()
+void UpdateLinkTest::failedLoad_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("number under the key") << QByteArray(R"({"lastNotificationUrl": 42})");
@@ -165,58 +145,58 @@ void NotificationLinkTest::failedLoad_data()
     QTest::newRow("top level not an object") << QByteArray(R"(["https://example.org"])");
 }
 
-void NotificationLinkTest::failedLoad()
+void UpdateLinkTest::failedLoad()
 {
     QFETCH(QByteArray, content);
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     prefs.writeFile(content);
-    const QString expectedLine = QStringLiteral("NotificationLinkStore load failed: ") + storeErrorForLinkKey(prefs);
-    QSignalSpy changes(NotificationLinkStore::lastNotificationUrl(), &ObservableText::changed);
+    const QString expectedLine = QStringLiteral("Update link load failed: ") + storeErrorForLinkKey(prefs);
+    QSignalSpy changes(&link, &UpdateLink::changed);
     DebugLogCapture log;
 
-    finishTask(PushNotificationService::initialize());
+    link.load();
 
     QCOMPARE(log.lines(), QStringList{expectedLine});
-    QVERIFY(!NotificationLinkStore::m_loaded);
-    QVERIFY(PushNotificationService::m_initialized);
-    QCOMPARE(observed(), std::nullopt);
+    QVERIFY(!link.isLoaded());
+    QCOMPARE(link.value(), std::nullopt);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(prefs.readFile(), content);
 
-    // Fixed: a second initialize still does nothing ...
+    // Once the file is fixed, the next run reads it.
     log.clear();
     writeObject(prefs, {{linkKey, " https://example.org/fixed "}});
-    prefs.simulateRestart();
-    finishTask(PushNotificationService::initialize());
-    QCOMPARE(observed(), std::nullopt);
-    QVERIFY(!NotificationLinkStore::m_loaded);
-
-    // ... while a direct load reads the key again.
-    finishTask(NotificationLinkStore::load());
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/fixed"));
-    QVERIFY(NotificationLinkStore::m_loaded);
+    UpdateLink nextRun(prefs.openStore());
+    nextRun.load();
+    QCOMPARE(nextRun.value(), std::optional<QString>("https://example.org/fixed"));
+    QVERIFY(nextRun.isLoaded());
     QCOMPARE(log.lines(), QStringList());
 }
 
-void NotificationLinkTest::openWithoutALinkDoesNotAskTheLauncher_data()
+void UpdateLinkTest::openWithoutALinkDoesNotAskTheLauncher_data()
 {
-    QTest::addColumn<QVariant>("link"); // invalid: none
+    QTest::addColumn<QVariant>("text"); // invalid: none
     QTest::newRow("none") << QVariant();
     QTest::newRow("empty") << QVariant(QString(""));
     QTest::newRow("white space") << QVariant(QString(" \t \n"));
 }
 
-void NotificationLinkTest::openWithoutALinkDoesNotAskTheLauncher()
+void UpdateLinkTest::openWithoutALinkDoesNotAskTheLauncher()
 {
-    QFETCH(QVariant, link);
+    QFETCH(QVariant, text);
+    TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     LauncherSpy launcher(LauncherSpy::Answer::opened);
-    NotificationLinkStore::lastNotificationUrl()->setValue(link.isValid() ? std::optional(link.toString()) : std::nullopt);
+    if (text.isValid())
+        storeLink(prefs, link, text.toString());
+    else
+        link.load();
 
-    QCOMPARE(finishTask(PushNotificationService::openLastNotificationUrl()), false);
+    QCOMPARE(finishTask(link.open()), false);
     QCOMPARE(launcher.opened(), QStringList());
 }
 
-void NotificationLinkTest::textThatIsNotAUriIsNotOpened_data()
+void UpdateLinkTest::textThatIsNotAUriIsNotOpened_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("space in the host") << "http://exa mple.com/ bad";
@@ -225,21 +205,23 @@ void NotificationLinkTest::textThatIsNotAUriIsNotOpened_data()
     QTest::newRow("bad percent escape") << "https://example.org/%zz";
 }
 
-void NotificationLinkTest::textThatIsNotAUriIsNotOpened()
+void UpdateLinkTest::textThatIsNotAUriIsNotOpened()
 {
     QFETCH(QString, text);
+    TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     LauncherSpy launcher(LauncherSpy::Answer::opened);
 
-    QCOMPARE(finishTask(PushNotificationService::openWebLink(text)), false);
+    QCOMPARE(finishTask(UpdateLink::openWebLink(text)), false);
     QCOMPARE(launcher.opened(), QStringList());
 
     // The same through the stored link.
-    NotificationLinkStore::lastNotificationUrl()->setValue(text);
-    QCOMPARE(finishTask(PushNotificationService::openLastNotificationUrl()), false);
+    storeLink(prefs, link, text);
+    QCOMPARE(finishTask(link.open()), false);
     QCOMPARE(launcher.opened(), QStringList());
 }
 
-void NotificationLinkTest::openHandsTheTrimmedLinkToTheLauncher_data()
+void UpdateLinkTest::openHandsTheTrimmedLinkToTheLauncher_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("expected");
@@ -247,36 +229,39 @@ void NotificationLinkTest::openHandsTheTrimmedLinkToTheLauncher_data()
     QTest::newRow("refused") << int(LauncherSpy::Answer::refused) << false;
 }
 
-void NotificationLinkTest::openHandsTheTrimmedLinkToTheLauncher()
+void UpdateLinkTest::openHandsTheTrimmedLinkToTheLauncher()
 {
     QFETCH(int, answer);
     QFETCH(bool, expected);
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     writeObject(prefs, {{linkKey, "\n https://example.org/updates/2024?lang=de \t"}});
-    finishTask(PushNotificationService::initialize());
+    link.load();
     LauncherSpy launcher{LauncherSpy::Answer(answer)};
     launcher.setDelay(5);
 
-    QCOMPARE(finishTask(PushNotificationService::openLastNotificationUrl()), expected);
+    QCOMPARE(finishTask(link.open()), expected);
     QCOMPARE(launcher.opened(), QStringList{"https://example.org/updates/2024?lang=de"});
     // Opening does not clear the link.
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/updates/2024?lang=de"));
+    QCOMPARE(link.value(), std::optional<QString>("https://example.org/updates/2024?lang=de"));
 
     // The direct call trims as well.
-    QCOMPARE(finishTask(PushNotificationService::openWebLink("  https://example.org/other ")), expected);
+    QCOMPARE(finishTask(UpdateLink::openWebLink("  https://example.org/other ")), expected);
     QCOMPARE(launcher.opened().last(), "https://example.org/other");
 }
 
-void NotificationLinkTest::launcherErrorReachesTheCaller()
+void UpdateLinkTest::launcherErrorReachesTheCaller()
 {
+    TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     LauncherSpy launcher(LauncherSpy::Answer::fails);
-    NotificationLinkStore::lastNotificationUrl()->setValue("https://example.org/update");
+    storeLink(prefs, link, "https://example.org/update");
 
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, finishTask(PushNotificationService::openLastNotificationUrl()));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, finishTask(link.open()));
     QCOMPARE(launcher.opened(), QStringList{"https://example.org/update"});
 }
 
-void NotificationLinkTest::onlyAbsoluteWebLinksAreOpened_data()
+void UpdateLinkTest::onlyAbsoluteWebLinksAreOpened_data()
 {
     // opened: what the launcher receives (QUrl::toString()) and, for the
     // accepted links, its encoded form; both empty for a refused link.
@@ -337,31 +322,37 @@ void NotificationLinkTest::onlyAbsoluteWebLinksAreOpened_data()
     }
 }
 
-void NotificationLinkTest::onlyAbsoluteWebLinksAreOpened()
+void UpdateLinkTest::onlyAbsoluteWebLinksAreOpened()
 {
     QFETCH(QString, link);
     QFETCH(QString, opened);
     QFETCH(QByteArray, encoded);
     const QStringList expected = opened.isEmpty() ? QStringList() : QStringList{opened};
     // A refused link must give false, not the launcher's error.
+    TempPreferences prefs;
+    UpdateLink stored(prefs.openStore());
     LauncherSpy launcher(opened.isEmpty() ? LauncherSpy::Answer::fails : LauncherSpy::Answer::opened);
 
     bool result = !opened.isEmpty();
-    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(PushNotificationService::openWebLink(link)));
+    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(UpdateLink::openWebLink(link)));
     QCOMPARE(result, !opened.isEmpty());
     QCOMPARE(launcher.opened(), expected);
     if (!opened.isEmpty())
         QCOMPARE(launcher.openedUrls().constFirst().toEncoded(), encoded);
 
-    // The same through the stored link, with white space around it.
-    NotificationLinkStore::lastNotificationUrl()->setValue(QStringLiteral(" \t") + link + QStringLiteral("\n"));
+    // The same through the stored link, with white space around it, for
+    // every text the preference file can hold (JSON has no lone surrogate).
+    const QString storedText = QStringLiteral(" \t") + link + QStringLiteral("\n");
+    storeLink(prefs, stored, storedText);
+    if (PreferenceStore(prefs.filePath()).getString(linkKey) != storedText)
+        return;
     result = !opened.isEmpty();
-    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(PushNotificationService::openLastNotificationUrl()));
+    QVERIFY_THROWS_NO_EXCEPTION(result = finishTask(stored.open()));
     QCOMPARE(result, !opened.isEmpty());
     QCOMPARE(launcher.opened(), expected + expected);
 }
 
-void NotificationLinkTest::launcherOpensNothingButWebUrls_data()
+void UpdateLinkTest::launcherOpensNothingButWebUrls_data()
 {
     // URLs handed to the launcher directly, as the page's other links are.
     QTest::addColumn<QUrl>("url");
@@ -384,7 +375,7 @@ void NotificationLinkTest::launcherOpensNothingButWebUrls_data()
     QTest::newRow("escaped right-to-left override") << QUrl(QStringLiteral("https://example.org/%E2%80%AEgpj.exe")) << QString();
 }
 
-void NotificationLinkTest::launcherOpensNothingButWebUrls()
+void UpdateLinkTest::launcherOpensNothingButWebUrls()
 {
     QFETCH(QUrl, url);
     QFETCH(QString, opened);
@@ -396,54 +387,51 @@ void NotificationLinkTest::launcherOpensNothingButWebUrls()
     QCOMPARE(launcher.opened(), opened.isEmpty() ? QStringList() : QStringList{opened});
 }
 
-void NotificationLinkTest::clearEmptiesTheObservableBeforeTheRemoval()
+void UpdateLinkTest::clearEmptiesTheObservableBeforeTheRemoval()
 {
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     writeObject(prefs, {{linkKey, "https://example.org/update"}, {"userProgram", "scratch"}});
-    finishTask(PushNotificationService::initialize());
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/update"));
-    // A new store has to be obtained, so the removal cannot finish at once.
-    prefs.simulateRestart();
+    link.load();
+    QCOMPARE(link.value(), std::optional<QString>("https://example.org/update"));
+    // What a listener sees, and what the file holds, when it is told.
     std::optional<QString> seenByListener = QStringLiteral("<not notified>");
-    QObject::connect(NotificationLinkStore::lastNotificationUrl(), &ObservableText::changed, this,
-                     [&seenByListener] { seenByListener = observed(); });
-    const auto disconnect = qScopeGuard(
-        [this] { QObject::disconnect(NotificationLinkStore::lastNotificationUrl(), nullptr, this, nullptr); });
+    QJsonValue storedWhenTold;
+    QObject::connect(&link, &UpdateLink::changed, this, [&] {
+        seenByListener = link.value();
+        storedWhenTold = fileObject(prefs).value(linkKey);
+    });
     const DebugLogCapture log;
 
-    auto clearing = PushNotificationService::clearLastNotificationUrl();
+    link.clear();
 
-    QVERIFY(!clearing.isReady());
-    QCOMPARE(observed(), std::nullopt);
     QCOMPARE(seenByListener, std::nullopt);
-    QCOMPARE(fileObject(prefs).value(linkKey), QJsonValue("https://example.org/update"));
-
-    finishTask(std::move(clearing));
-    QCOMPARE(observed(), std::nullopt);
+    QCOMPARE(storedWhenTold, QJsonValue("https://example.org/update"));
+    QCOMPARE(link.value(), std::nullopt);
     QCOMPARE(fileObject(prefs), QJsonObject({{"userProgram", "scratch"}}));
     QCOMPARE(log.lines(), QStringList());
 }
 
-void NotificationLinkTest::clearKeepsNoneWhenTheRemovalFails_data()
+void UpdateLinkTest::clearKeepsNoneWhenTheRemovalFails_data()
 {
     QTest::addColumn<bool>("storeUnobtainable");
-    QTest::newRow("store cannot be obtained") << true;
+    QTest::newRow("file damaged meanwhile") << true;
     QTest::newRow("file cannot be written") << false;
 }
 
-void NotificationLinkTest::clearKeepsNoneWhenTheRemovalFails()
+void UpdateLinkTest::clearKeepsNoneWhenTheRemovalFails()
 {
     QFETCH(bool, storeUnobtainable);
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     writeObject(prefs, {{linkKey, "https://example.org/update"}});
-    finishTask(PushNotificationService::initialize());
-    QCOMPARE(observed(), std::optional<QString>("https://example.org/update"));
+    link.load();
+    QCOMPARE(link.value(), std::optional<QString>("https://example.org/update"));
 
-    QString expectedLine = QStringLiteral("NotificationLinkStore clear failed: ");
+    QString expectedLine = QStringLiteral("Update link clear failed: ");
     QByteArray corrupt = R"({"lastNotificationUrl": "https://exa)";
     if (storeUnobtainable) {
         prefs.writeFile(corrupt);
-        prefs.simulateRestart();
         expectedLine += storeErrorForLinkKey(prefs);
     } else {
         // A directory in the file's place: QSaveFile cannot replace it.
@@ -453,11 +441,9 @@ void NotificationLinkTest::clearKeepsNoneWhenTheRemovalFails()
     const auto cleanUp = qScopeGuard([&] { QDir(prefs.filePath()).removeRecursively(); });
     const DebugLogCapture log;
 
-    auto clearing = NotificationLinkStore::clear();
-    QCOMPARE(observed(), std::nullopt);
-    finishTask(std::move(clearing));
+    link.clear();
 
-    QCOMPARE(observed(), std::nullopt);
+    QCOMPARE(link.value(), std::nullopt);
     QCOMPARE(log.lines().size(), 1);
     if (storeUnobtainable) {
         QCOMPARE(log.lines().first(), expectedLine);
@@ -469,24 +455,24 @@ void NotificationLinkTest::clearKeepsNoneWhenTheRemovalFails()
     }
 
     // The observable stays none for the rest of the run.
-    finishTask(NotificationLinkStore::load());
-    QCOMPARE(observed(), std::nullopt);
+    link.load();
+    QCOMPARE(link.value(), std::nullopt);
 }
 
-void NotificationLinkTest::loadAfterClearReadsNothing()
+void UpdateLinkTest::loadAfterClearReadsNothing()
 {
     TempPreferences prefs;
+    UpdateLink link(prefs.openStore());
     writeObject(prefs, {{linkKey, "https://example.org/update"}});
-    finishTask(NotificationLinkStore::load());
-    finishTask(NotificationLinkStore::clear());
+    link.load();
+    link.clear();
     QCOMPARE(fileObject(prefs), QJsonObject());
 
     // A link that reappears in the file is not picked up in this run.
     writeObject(prefs, {{linkKey, "https://example.org/again"}});
-    prefs.simulateRestart();
-    finishTask(NotificationLinkStore::load());
-    QCOMPARE(observed(), std::nullopt);
+    link.load();
+    QCOMPARE(link.value(), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(NotificationLinkTest)
-#include "tst_notification_link.moc"
+QTEST_GUILESS_MAIN(UpdateLinkTest)
+#include "tst_update_link.moc"

@@ -1,0 +1,67 @@
+#include "application_setup.h"
+
+#include "main_window.h"
+#include "platform/termination_signals.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void registerIcons()
+{
+    Q_INIT_RESOURCE(app_icons);
+}
+
+namespace ApplicationSetup {
+
+QString toolkitLanguage(const QStringList &uiLanguages)
+{
+    for (const QString &tag : uiLanguages) {
+        const QString code = QLocale(tag).name().section(QLatin1Char('_'), 0, 0);
+        if (code == QLatin1String("en") || code == QLatin1String("es") || code == QLatin1String("pt")
+            || code == QLatin1String("fr"))
+            return code;
+    }
+    return QStringLiteral("en");
+}
+
+QIcon applicationIcon()
+{
+    // The same artwork as the installed hicolor icons, compiled in so that the
+    // window and the taskbar show it wherever the binary runs, without an icon theme.
+    registerIcons();
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/solvane-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+void configure(QApplication &application)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(MainWindow::title);
+    QGuiApplication::setApplicationDisplayName(MainWindow::title);
+    QApplication::setWindowIcon(applicationIcon());
+    // Wayland compositors match the window to its menu entry (and icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Solvane"));
+    TerminationSignals::quitApplicationOnSignal(application);
+    AppTheme::light().applyTo(application);
+
+    const QString language = toolkitLanguage(QLocale::system().uiLanguages());
+    QLocale::setDefault(QLocale(language));
+    if (language != QLatin1String("en")) {
+        auto *translator = new QTranslator(&application);
+        // By locale, so that "pt" finds qtbase_pt_BR.qm, the Portuguese Qt ships.
+        if (translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace ApplicationSetup

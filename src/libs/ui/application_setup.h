@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+class QIcon;
+
+// What the process sets up once, before any window is made.
+namespace ApplicationSetup {
+
+// Theme, application identity and icon, the toolkit's own translations, and
+// quitting through the event loop on a termination signal.
+void configure(QApplication &application);
+
+// The application's artwork in the sizes the window system asks for.
+QIcon applicationIcon();
+
+// The first of the system's preferred UI languages that is en, es, pt or fr;
+// "en" when none is. The toolkit's own texts follow it, separately from the
+// page's language.
+QString toolkitLanguage(const QStringList &uiLanguages);
+
+} // namespace ApplicationSetup

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class ApplicationServices;
+class HomePage;
+
+// The application's window: fixed title and size rules, and the home page as
+// its only content, presenting the services it is handed.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(ApplicationServices &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    static inline const QString title = QStringLiteral("Solvane");
+    static constexpr QSize preferredSize{1280, 800};
+    // Small enough for a 320 x 480 screen, window frame included.
+    static constexpr QSize minimumWindowSize{300, 400};
+
+    HomePage *homePage() const { return m_homePage; }
+
+    // Brings the window to the front, out of the taskbar if minimised: what a
+    // second start of the application asks for.
+    void showAndActivate();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    HomePage *m_homePage;
+};
