@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "widgets/tap_target.h"
 
 class BrokenImageIcon;
@@ -45,9 +47,9 @@ public:
     static constexpr int imageHeight = 150;
     static constexpr int imageToTitleGap = 20;
     static constexpr int fallbackIconSide = 50;
-    static constexpr QRgb fallbackIconColor = 0xFFBDBDBD;
-    static constexpr QRgb panelColor = 0xFFFFFFFF;
-    static constexpr QRgb titleColor = 0xFFFF9900;
+    static constexpr QRgb fallbackIconColor = PageColors::fallbackIconGrey;
+    static constexpr QRgb panelColor = PageColors::white;
+    static constexpr QRgb titleColor = PageColors::cardTitleOrange;
     static constexpr QRgb descriptionColor = 0xDD000000;
     static constexpr int titlePixels = 20;
     static constexpr int descriptionPixels = 16;

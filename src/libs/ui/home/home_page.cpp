@@ -1,4 +1,5 @@
 #include "home/home_page.h"
+#include "theme/page_colors.h"
 
 #include "home/program_dialog.h"
 #include "widgets/modal_overlay.h"
@@ -18,13 +19,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr QRgb brandOrange = 0xFFE09900;
-constexpr QRgb pageNavy = 0xFF1D2530;
-
-} // namespace
 
 HomePage::HomePage(ApplicationServices &services, QWidget *parent)
     : QWidget(parent)
@@ -78,8 +72,8 @@ void HomePage::buildFrame()
     column->addWidget(selectorRow);
 
     // 2 to 8: the content blocks, each with its background and inner margin.
-    const QColor orange = QColor::fromRgba(brandOrange);
-    const QColor navy = QColor::fromRgba(pageNavy);
+    const QColor orange = QColor::fromRgba(PageColors::brandOrange);
+    const QColor navy = QColor::fromRgba(PageColors::navy);
     struct BlockFrame {
         const char *name;
         std::optional<QColor> background;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "home/program_dialog.h"
 #include "language.h"
 
@@ -88,8 +90,8 @@ public:
     ProgramDialog *programDialog() const { return m_programDialog; }
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
-    static constexpr QRgb successMessageColor = 0xFF1B5E20;
-    static constexpr QRgb failureMessageColor = 0xFFB3261E;
+    static constexpr QRgb successMessageColor = PageColors::successGreen;
+    static constexpr QRgb failureMessageColor = PageColors::errorRed;
 
     // Scrolls the first resource card to the top of the view (or as far as the page goes).
     void scrollToFirstResourceCard();

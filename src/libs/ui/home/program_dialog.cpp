@@ -1,4 +1,5 @@
 #include "home/program_dialog.h"
+#include "theme/page_colors.h"
 
 #include "home/page_fonts.h"
 #include "home/program_option.h"
@@ -23,7 +24,7 @@ constexpr int panelPadding = 24;
 constexpr int panelRadius = 28;
 constexpr int valueRole = Qt::UserRole;
 constexpr int shortLabelRole = Qt::UserRole + 1;
-constexpr QRgb errorColor = 0xFFB3261E;
+constexpr QRgb errorColor = PageColors::errorRed;
 
 } // namespace
 
@@ -114,7 +115,7 @@ public:
         m_current = current;
         update();
     }
-    QColor textColor() const { return m_current ? QColor(Qt::black) : QColor::fromRgba(0xFF9E9E9E); }
+    QColor textColor() const { return m_current ? QColor(Qt::black) : QColor::fromRgba(PageColors::inactiveGrey); }
 
     QSize sizeHint() const override
     {
@@ -241,7 +242,8 @@ QWidget *ProgramDialog::makeProgramField()
 
     m_fieldBox = new QWidget(field);
     m_fieldBox->setObjectName(QStringLiteral("programFieldBox"));
-    m_fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid #D0D0D0; border-radius: 4px; background: transparent; }"));
+    m_fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid %1; border-radius: 4px; background: transparent; }")
+                                  .arg(QColor::fromRgba(PageColors::fieldBorderGrey).name()));
     m_fieldBox->setAttribute(Qt::WA_StyledBackground, true);
     auto *boxLayout = new QHBoxLayout(m_fieldBox);
     boxLayout->setContentsMargins(12, 4, 12, 4);

@@ -17,24 +17,44 @@ namespace {
 // Material-like buttons in the theme's colours: the raised one on a light
 // surface with a soft shadow, the flat one text only. Both keep a border
 // that is transparent until the button has keyboard focus.
-const char *const raisedButtonStyle = "QPushButton { background: #FEF2E5; color: #7E570F; border: 2px solid transparent;"
-                                      " border-radius: 20px; padding: 8px 22px; min-height: 20px; }"
-                                      "QPushButton:hover { background: #F6E6D3; }"
-                                      "QPushButton:pressed { background: #EDD9C2; }"
-                                      "QPushButton:focus { border-color: #7E570F; }";
-const char *const flatButtonStyle = "QPushButton { background: transparent; color: #7E570F; border: 2px solid transparent;"
-                                    " border-radius: 20px; padding: 8px 10px; min-height: 20px; }"
-                                    "QPushButton:hover { background: rgba(126, 87, 15, 20); }"
-                                    "QPushButton:pressed { background: rgba(126, 87, 15, 31); }"
-                                    "QPushButton:focus { border-color: #7E570F; }";
+QString hex(QRgb color)
+{
+    return QColor::fromRgba(color).name().toUpper();
+}
+
+QString raisedButtonStyle()
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid transparent;"
+                          " border-radius: 20px; padding: 8px 22px; min-height: 20px; }"
+                          "QPushButton:hover { background: %3; }"
+                          "QPushButton:pressed { background: %4; }"
+                          "QPushButton:focus { border-color: %2; }")
+        .arg(hex(PageColors::updateButtonFill), hex(PageColors::updateButtonText), hex(PageColors::updateButtonHover),
+             hex(PageColors::updateButtonPressed));
+}
+
+// The flat button's hover and pressed fills are its text colour, faint.
+QString flatButtonStyle()
+{
+    const QColor text = QColor::fromRgba(PageColors::updateButtonText);
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid transparent;"
+                          " border-radius: 20px; padding: 8px 10px; min-height: 20px; }"
+                          "QPushButton:hover { background: rgba(%2, %3, %4, 20); }"
+                          "QPushButton:pressed { background: rgba(%2, %3, %4, 31); }"
+                          "QPushButton:focus { border-color: %1; }")
+        .arg(hex(PageColors::updateButtonText))
+        .arg(text.red())
+        .arg(text.green())
+        .arg(text.blue());
+}
 
 constexpr int textPixels = 14;
 
-QPushButton *makeButton(const char *objectName, const char *style, QWidget *parent)
+QPushButton *makeButton(const char *objectName, const QString &style, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(objectName));
-    button->setStyleSheet(QLatin1String(style));
+    button->setStyleSheet(style);
     button->setFont(PageFonts::font(textPixels, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     // Enter runs a focused button as Space does.
@@ -49,8 +69,8 @@ UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
     , m_updateLink(&link)
     , m_title(new ParagraphLabel(this))
     , m_link(new ElidedLabel(this))
-    , m_openButton(makeButton("openUpdateButton", raisedButtonStyle, this))
-    , m_dismissButton(makeButton("dismissUpdateButton", flatButtonStyle, this))
+    , m_openButton(makeButton("openUpdateButton", raisedButtonStyle(), this))
+    , m_dismissButton(makeButton("dismissUpdateButton", flatButtonStyle(), this))
 {
     setObjectName(QStringLiteral("updateCard"));
     auto *column = new QVBoxLayout(this);

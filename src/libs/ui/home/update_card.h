@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "language.h"
 
 #include <QCoro/QCoroTask>
@@ -42,10 +44,10 @@ public:
 
     static QString openFailedText(Language language);
 
-    static constexpr QRgb fillColor = 0xFFFFF4D8;
-    static constexpr QRgb borderColor = 0xFFE09900;
-    static constexpr QRgb titleColor = 0xFF1D2530;
-    static constexpr QRgb linkColor = 0xFF4A4A4A;
+    static constexpr QRgb fillColor = PageColors::updateFill;
+    static constexpr QRgb borderColor = PageColors::brandOrange;
+    static constexpr QRgb titleColor = PageColors::navy;
+    static constexpr QRgb linkColor = PageColors::updateLinkGrey;
     static constexpr qreal cornerRadius = 10;
     // Distance of the panel from the page's sides and from the block above.
     static constexpr int sideInset = 16;

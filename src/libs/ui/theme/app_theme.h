@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "theme/color_scheme_roles.h"
 
 #include <QColor>
@@ -14,9 +16,9 @@ class AppTheme
 public:
     static AppTheme light();
 
-    static constexpr QRgb seedColor = 0xFFE09900;
-    static constexpr QRgb pageBackgroundColor = 0xFFFFFFFF;
-    static constexpr QRgb textColor = 0xFF1D2530;
+    static constexpr QRgb seedColor = PageColors::brandOrange;
+    static constexpr QRgb pageBackgroundColor = PageColors::white;
+    static constexpr QRgb textColor = PageColors::navy;
 
     const ColorSchemeRoles &scheme() const { return m_scheme; }
     QColor pageBackground() const { return QColor::fromRgba(pageBackgroundColor); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "language.h"
 
 #include <QAbstractButton>
@@ -16,8 +18,8 @@ public:
     LanguageChip(const QString &name, Language language, QWidget *parent = nullptr);
     ~LanguageChip() override;
 
-    static constexpr QRgb currentColor = 0xFF000000;
-    static constexpr QRgb otherColor = 0xFF9E9E9E;
+    static constexpr QRgb currentColor = PageColors::black;
+    static constexpr QRgb otherColor = PageColors::inactiveGrey;
 
     Language language() const { return m_language; }
     void setCurrent(bool current);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -27,7 +29,7 @@ public:
 
     static constexpr qreal focusRingWidth = 3;
     // The theme's primary colour: at least 3:1 against white and the brand orange's family.
-    static constexpr QRgb defaultFocusRingColor = 0xFF7E570F;
+    static constexpr QRgb defaultFocusRingColor = PageColors::focusRing;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

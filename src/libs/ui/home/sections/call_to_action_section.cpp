@@ -17,7 +17,7 @@ QSize preferredSize(const QWidget *widget)
 } // namespace
 
 CallToActionSection::CallToActionSection(QWidget *parent)
-    : QWidget(parent)
+    : RowOrColumnSection(&CallToActionSection::rowFits, parent)
     , m_heading(new ParagraphLabel(this))
     , m_body(new ParagraphLabel(this))
     , m_donate(new CallToActionButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(QStringLiteral("/donation/")), this))
@@ -44,10 +44,9 @@ CallToActionSection::CallToActionSection(QWidget *parent)
     m_spacer->setFixedSize(spacerSide, spacerSide);
     m_spacer->setFocusPolicy(Qt::NoFocus);
 
-    auto *layout = new ArrangedLayout(this);
+    ArrangedLayout *layout = arrangedLayout();
     for (QWidget *widget : {static_cast<QWidget *>(m_heading), static_cast<QWidget *>(m_body), static_cast<QWidget *>(m_donate), m_spacer, static_cast<QWidget *>(m_contact)})
         layout->addWidget(widget);
-    layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
 }
 
 CallToActionSection::~CallToActionSection() = default;
@@ -118,10 +117,9 @@ void CallToActionSection::placeButtons(const QList<Line> &lines, int left, int t
     }
 }
 
-int CallToActionSection::arrange(const QRect &area, bool apply)
+int CallToActionSection::arrange(const QRect &area, bool row, bool apply)
 {
     const int width = area.width();
-    const bool row = rowFits(width);
     int height = 0;
     if (row) {
         // Flex 2 : 1, neither forced to fill: each part takes what it needs up
@@ -161,7 +159,5 @@ int CallToActionSection::arrange(const QRect &area, bool apply)
         }
         height = headingHeight + columnHeadingGap + bodyHeight + columnBodyGap + groupHeight;
     }
-    if (apply)
-        m_row = row;
     return height;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "language.h"
 
 #include <QList>
 #include <QUrl>
+#include "home/sections/row_or_column_section.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +19,7 @@ class ParagraphLabel;
 // buttons in a wrapping group. At a width of 650 or more the text takes up to
 // two thirds on the left and the buttons up to one third on the right, their
 // lines aligned right; below it everything stands in a centred column.
-class CallToActionSection : public QWidget
+class CallToActionSection : public RowOrColumnSection
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CallToActionSection)
@@ -25,8 +29,6 @@ public:
     ~CallToActionSection() override;
 
     void retranslate(Language language);
-
-    bool isRow() const { return m_row; }
     static bool rowFits(int width) { return width >= rowFrom; }
 
     ParagraphLabel *heading() const { return m_heading; }
@@ -41,8 +43,8 @@ public:
     static constexpr int buttonSpacing = 16;
     static constexpr int buttonLineSpacing = 12;
     static constexpr int spacerSide = 16;
-    static constexpr QRgb donateColor = 0xFFFF4D54;
-    static constexpr QRgb contactColor = 0xFF3CBEBE;
+    static constexpr QRgb donateColor = PageColors::donateRed;
+    static constexpr QRgb contactColor = PageColors::contactTeal;
     static constexpr QRgb bodyColor = 0xB3FFFFFF;
 
 Q_SIGNALS:
@@ -59,7 +61,7 @@ private:
     static int widestLine(const QList<Line> &lines);
     static int linesHeight(const QList<Line> &lines);
     void placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const;
-    int arrange(const QRect &area, bool apply);
+    int arrange(const QRect &area, bool row, bool apply) override;
     // A button's action: asks for the organisation's page at `path`.
     std::function<void()> openOrganisationPage(const QString &path);
 
@@ -68,5 +70,4 @@ private:
     CallToActionButton *m_donate;
     QWidget *m_spacer;
     CallToActionButton *m_contact;
-    bool m_row = false;
 };

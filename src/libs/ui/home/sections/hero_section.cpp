@@ -7,7 +7,7 @@
 #include "widgets/role_accessible.h"
 
 HeroSection::HeroSection(QWidget *parent)
-    : QWidget(parent)
+    : RowOrColumnSection(&HeroSection::rowFits, parent)
     , m_title(new ParagraphLabel(this))
     , m_image(new FittedImage(QStringLiteral(":/assets/images/icono4.png"), this))
     , m_intro(new ParagraphLabel(this))
@@ -29,11 +29,10 @@ HeroSection::HeroSection(QWidget *parent)
     m_intro->setTextColor(Qt::white);
     m_intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *layout = new ArrangedLayout(this);
+    ArrangedLayout *layout = arrangedLayout();
     layout->addWidget(m_title);
     layout->addWidget(m_image);
     layout->addWidget(m_intro);
-    layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
 }
 
 HeroSection::~HeroSection() = default;
@@ -56,7 +55,7 @@ void HeroSection::retranslate(Language language)
     m_intro->setPlainParagraph(first + QStringLiteral("\n\n") + second);
 }
 
-int HeroSection::arrange(const QRect &area, bool apply)
+int HeroSection::arrange(const QRect &area, bool row, bool apply)
 {
     const int width = area.width();
     int y = area.top();
@@ -65,7 +64,6 @@ int HeroSection::arrange(const QRect &area, bool apply)
         m_title->setGeometry(area.left(), y, width, titleHeight);
     y += titleHeight + titleGap;
 
-    const bool row = rowFits(width);
     if (row) {
         // Image box on the left, the text in all the remaining width, tops aligned.
         const int textLeft = rowImageSide + imageToTextGap;
@@ -87,7 +85,5 @@ int HeroSection::arrange(const QRect &area, bool apply)
         }
         y += columnImageSide + textHeight;
     }
-    if (apply)
-        m_row = row;
     return y - area.top();
 }

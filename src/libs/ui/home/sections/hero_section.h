@@ -2,6 +2,8 @@
 
 #include "language.h"
 
+#include "home/sections/row_or_column_section.h"
+
 #include <QWidget>
 
 class ArrangedLayout;
@@ -11,7 +13,7 @@ class ParagraphLabel;
 // The orange banner's content: the product title, then the intro, which puts
 // the robot beside the text when the width is greater than 600 and above it
 // otherwise.
-class HeroSection : public QWidget
+class HeroSection : public RowOrColumnSection
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HeroSection)
@@ -21,9 +23,6 @@ public:
     ~HeroSection() override;
 
     void retranslate(Language language);
-
-    // True while the intro stands in a row (image left of the text).
-    bool isRow() const { return m_row; }
     static bool rowFits(int width) { return width > rowAbove; }
 
     ParagraphLabel *title() const { return m_title; }
@@ -37,10 +36,9 @@ public:
     static constexpr int imageToTextGap = 20;
 
 private:
-    int arrange(const QRect &area, bool apply);
+    int arrange(const QRect &area, bool row, bool apply) override;
 
     ParagraphLabel *m_title;
     FittedImage *m_image;
     ParagraphLabel *m_intro;
-    bool m_row = false;
 };

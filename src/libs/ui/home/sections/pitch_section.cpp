@@ -1,4 +1,5 @@
 #include "home/sections/pitch_section.h"
+#include "theme/page_colors.h"
 
 #include "home/page_fonts.h"
 #include "home/content_card.h"
@@ -11,14 +12,14 @@ namespace {
 // A rich text run styled as a link, without an action of its own.
 QString linkSpan(const QString &word)
 {
-    return QStringLiteral("<span style=\"color:#059BBE; font-weight:700; text-decoration:underline;\">%1</span>")
-        .arg(word.toHtmlEscaped());
+    return QStringLiteral("<span style=\"color:%1; font-weight:700; text-decoration:underline;\">%2</span>")
+        .arg(QColor::fromRgba(PageColors::inlineLinkBlue).name().toUpper(), word.toHtmlEscaped());
 }
 
 } // namespace
 
 PitchSection::PitchSection(QWidget *parent)
-    : QWidget(parent)
+    : RowOrColumnSection(&PitchSection::rowFits, parent)
     , m_learnerCard(new ContentCard(QStringLiteral(":/assets/images/Our-Approach3-300x300.png"), ContentCard::Style{}))
     , m_shareCard(new ContentCard(QStringLiteral(":/assets/images/Our-Approach5-300x300.png"),
                               ContentCard::Style{.titleToDescriptionGap = 8, .fallbackForMissingImage = false}))
@@ -38,10 +39,9 @@ PitchSection::PitchSection(QWidget *parent)
         Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/get-in-touch/"))));
     });
 
-    auto *layout = new ArrangedLayout(this);
+    ArrangedLayout *layout = arrangedLayout();
     layout->addWidget(m_learnerCard);
     layout->addWidget(m_shareCard);
-    layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
 }
 
 PitchSection::~PitchSection() = default;
@@ -78,10 +78,9 @@ void PitchSection::retranslate(Language language)
     m_shareCard->setAccessibleDescription(m_shareText->plainText());
 }
 
-int PitchSection::arrange(const QRect &area, bool apply)
+int PitchSection::arrange(const QRect &area, bool row, bool apply)
 {
     const int width = area.width();
-    const bool row = rowFits(width);
     int height = 0;
     if (row) {
         // Each card takes half of what is left after the gap; tops aligned.
@@ -103,7 +102,5 @@ int PitchSection::arrange(const QRect &area, bool apply)
         }
         height = learnerHeight + cardGap + shareHeight;
     }
-    if (apply)
-        m_row = row;
     return height;
 }

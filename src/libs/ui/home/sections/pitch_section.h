@@ -3,6 +3,8 @@
 #include "language.h"
 
 #include <QUrl>
+#include "home/sections/row_or_column_section.h"
+
 #include <QWidget>
 
 class ParagraphLabel;
@@ -11,7 +13,7 @@ class ContentCard;
 // Two cards: the learner card, which scrolls to the first learning resource,
 // and the share card, which opens the organisation's get-in-touch page. Side
 // by side at a width of 600 or more, one above the other below it.
-class PitchSection : public QWidget
+class PitchSection : public RowOrColumnSection
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PitchSection)
@@ -21,8 +23,6 @@ public:
     ~PitchSection() override;
 
     void retranslate(Language language);
-
-    bool isRow() const { return m_row; }
     static bool rowFits(int width) { return width >= rowFrom; }
 
     ContentCard *learnerCard() const { return m_learnerCard; }
@@ -38,10 +38,9 @@ Q_SIGNALS:
     void scrollToResourcesRequested();
 
 private:
-    int arrange(const QRect &area, bool apply);
+    int arrange(const QRect &area, bool row, bool apply) override;
 
     ContentCard *m_learnerCard;
     ContentCard *m_shareCard;
     ParagraphLabel *m_shareText;
-    bool m_row = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/page_colors.h"
+
 #include "widgets/tap_target.h"
 
 #include "language.h"
@@ -26,7 +28,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-    static constexpr QRgb textColor = 0xFFFFEB3B;
+    static constexpr QRgb textColor = PageColors::privacyYellow;
     static constexpr int textPixels = 20;
 
 Q_SIGNALS:

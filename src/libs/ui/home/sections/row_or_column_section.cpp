@@ -1,0 +1,19 @@
+#include "home/sections/row_or_column_section.h"
+
+#include "widgets/arranged_layout.h"
+
+RowOrColumnSection::RowOrColumnSection(bool (*rowFits)(int width), QWidget *parent)
+    : QWidget(parent)
+    , m_rowFits(rowFits)
+    , m_layout(new ArrangedLayout(this))
+{
+    m_layout->setArrangement([this](const QRect &area, bool apply) {
+        const bool row = m_rowFits(area.width());
+        const int height = arrange(area, row, apply);
+        if (apply)
+            m_row = row;
+        return height;
+    });
+}
+
+RowOrColumnSection::~RowOrColumnSection() = default;
