@@ -42,20 +42,18 @@ QString BenchEnvironment::homePath(const QString &name) const
         QDir().mkpath(home + QLatin1Char('/') + QLatin1String(directory));
     // Qt wants the runtime directory private to the user.
     QDir().mkpath(home + QStringLiteral("/runtime"));
-    QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return home;
 }
 
 void BenchEnvironment::applyToThisProcess() const
 {
     const QProcessEnvironment environment = probeEnvironment(QStringLiteral("bench"));
-    for (const QString &name : {QStringLiteral("QT_QPA_PLATFORM"),
-                                QStringLiteral("HOME"),
-                                QStringLiteral("XDG_DATA_HOME"),
-                                QStringLiteral("XDG_CONFIG_HOME"),
-                                QStringLiteral("XDG_CACHE_HOME"),
-                                QStringLiteral("XDG_STATE_HOME"),
-                                QStringLiteral("XDG_RUNTIME_DIR")})
+    for (const QString &name :
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"),
+          QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_STATE_HOME"),
+          QStringLiteral("XDG_RUNTIME_DIR")})
         qputenv(name.toLocal8Bit().constData(), environment.value(name).toLocal8Bit());
 }
 
@@ -75,5 +73,6 @@ QProcessEnvironment BenchEnvironment::probeEnvironment(const QString &name) cons
 
 QString BenchEnvironment::preferencesFile(const QString &name) const
 {
-    return homePath(name) + QStringLiteral("/.local/share/") + organisationDirectory + QStringLiteral("/preferences.json");
+    return homePath(name) + QStringLiteral("/.local/share/") + organisationDirectory
+        + QStringLiteral("/preferences.json");
 }

@@ -86,7 +86,8 @@ int pinToProcessor(int wanted)
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QString();
 }
 
 } // namespace
@@ -95,7 +96,8 @@ int main(int argc, char *argv[])
 {
     BenchConfig config;
     QString jsonPath;
-    const QStringList allParts{QStringLiteral("startup"), QStringLiteral("preferences"), QStringLiteral("page"), QStringLiteral("submission")};
+    const QStringList allParts{QStringLiteral("startup"), QStringLiteral("preferences"), QStringLiteral("page"),
+                               QStringLiteral("submission")};
     QStringList parts = allParts;
     bool pin = true;
     int processor = -1;
@@ -106,7 +108,8 @@ int main(int argc, char *argv[])
             parts = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char(','));
             for (const QString &part : std::as_const(parts)) {
                 if (!allParts.contains(part)) {
-                    std::fprintf(stderr, "unknown part %s; the parts are %s\n", qPrintable(part), qPrintable(allParts.join(QLatin1Char(','))));
+                    std::fprintf(stderr, "unknown part %s; the parts are %s\n", qPrintable(part),
+                                 qPrintable(allParts.join(QLatin1Char(','))));
                     return 2;
                 }
             }
@@ -139,29 +142,30 @@ int main(int argc, char *argv[])
     if (jsonPath.isEmpty())
         jsonPath = QCoreApplication::applicationDirPath() + QStringLiteral("/solvane-bench.json");
 
-    QJsonObject meta{{QStringLiteral("mode"), config.quick ? QStringLiteral("quick") : QStringLiteral("full")},
-                     {QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
-                     {QStringLiteral("date"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-                     {QStringLiteral("buildType"), QStringLiteral(SOLVANE_BENCH_BUILD_TYPE)},
-                     {QStringLiteral("compiler"), QStringLiteral(__VERSION__)},
-                     {QStringLiteral("qt"), QString::fromLatin1(qVersion())},
-                     {QStringLiteral("platform"), QGuiApplication::platformName()},
-                     {QStringLiteral("system"), QSysInfo::prettyProductName()},
-                     {QStringLiteral("kernel"), QSysInfo::kernelVersion()},
-                     {QStringLiteral("cpu"), firstLineWith(QStringLiteral("/proc/cpuinfo"), QStringLiteral("model name"))},
-                     {QStringLiteral("cpus"), int(sysconf(_SC_NPROCESSORS_ONLN))},
-                     {QStringLiteral("pinnedToProcessor"), pin ? QJsonValue(pinnedTo) : QJsonValue(QStringLiteral("all"))},
-                     {QStringLiteral("loadAverageBefore"), loadAverage()},
-                     {QStringLiteral("counts"),
-                      QJsonObject{{QStringLiteral("startupRuns"), config.startupRuns},
-                                  {QStringLiteral("languageSwitches"), config.languageSwitches},
-                                  {QStringLiteral("relayoutStep"), config.relayoutStep},
-                                  {QStringLiteral("scrollAnimations"), config.scrollAnimations},
-                                  {QStringLiteral("submissions"), config.submissions},
-                                  {QStringLiteral("retryValues"), config.retryValues},
-                                  {QStringLiteral("retryRounds"), config.retryRounds},
-                                  {QStringLiteral("queueEntries"), config.queueEntries},
-                                  {QStringLiteral("preferenceRepeats"), config.preferenceRepeats}}}};
+    QJsonObject meta{
+        {QStringLiteral("mode"), config.quick ? QStringLiteral("quick") : QStringLiteral("full")},
+        {QStringLiteral("parts"), QJsonArray::fromStringList(parts)},
+        {QStringLiteral("date"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+        {QStringLiteral("buildType"), QStringLiteral(SOLVANE_BENCH_BUILD_TYPE)},
+        {QStringLiteral("compiler"), QStringLiteral(__VERSION__)},
+        {QStringLiteral("qt"), QString::fromLatin1(qVersion())},
+        {QStringLiteral("platform"), QGuiApplication::platformName()},
+        {QStringLiteral("system"), QSysInfo::prettyProductName()},
+        {QStringLiteral("kernel"), QSysInfo::kernelVersion()},
+        {QStringLiteral("cpu"), firstLineWith(QStringLiteral("/proc/cpuinfo"), QStringLiteral("model name"))},
+        {QStringLiteral("cpus"), int(sysconf(_SC_NPROCESSORS_ONLN))},
+        {QStringLiteral("pinnedToProcessor"), pin ? QJsonValue(pinnedTo) : QJsonValue(QStringLiteral("all"))},
+        {QStringLiteral("loadAverageBefore"), loadAverage()},
+        {QStringLiteral("counts"),
+         QJsonObject{{QStringLiteral("startupRuns"), config.startupRuns},
+                     {QStringLiteral("languageSwitches"), config.languageSwitches},
+                     {QStringLiteral("relayoutStep"), config.relayoutStep},
+                     {QStringLiteral("scrollAnimations"), config.scrollAnimations},
+                     {QStringLiteral("submissions"), config.submissions},
+                     {QStringLiteral("retryValues"), config.retryValues},
+                     {QStringLiteral("retryRounds"), config.retryRounds},
+                     {QStringLiteral("queueEntries"), config.queueEntries},
+                     {QStringLiteral("preferenceRepeats"), config.preferenceRepeats}}}};
     const QString buildType = QStringLiteral(SOLVANE_BENCH_BUILD_TYPE);
     if (buildType != QLatin1String("Release") && buildType != QLatin1String("RelWithDebInfo"))
         say(QStringLiteral("solvane_bench: this is a %1 build; its figures are not the application's").arg(buildType));
@@ -212,14 +216,16 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     QFile json(jsonPath);
-    if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate) || json.write(QJsonDocument(table.json(meta)).toJson()) < 0) {
+    if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || json.write(QJsonDocument(table.json(meta)).toJson()) < 0) {
         say(QStringLiteral("solvane_bench: cannot write ") + jsonPath);
         return 1;
     }
     say(QStringLiteral("%1 run, %2 s, load average %3 before and %4 after; JSON: %5")
             .arg(meta.value(QStringLiteral("mode")).toString())
             .arg(meta.value(QStringLiteral("seconds")).toDouble(), 0, 'f', 1)
-            .arg(meta.value(QStringLiteral("loadAverageBefore")).toString(), loadAverage(), QFileInfo(jsonPath).absoluteFilePath()));
+            .arg(meta.value(QStringLiteral("loadAverageBefore")).toString(), loadAverage(),
+                 QFileInfo(jsonPath).absoluteFilePath()));
     const QStringList missed = table.missedGoals();
     if (!missed.isEmpty() && !config.quick)
         say(QStringLiteral("goals missed: ") + missed.join(QStringLiteral("; ")));

@@ -40,7 +40,8 @@ LocalEndpoint::LocalEndpoint() = default;
 LocalEndpoint::~LocalEndpoint()
 {
     if (m_context)
-        QMetaObject::invokeMethod(m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

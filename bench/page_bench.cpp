@@ -1,5 +1,5 @@
-#include "application_services.h"
 #include "page_bench.h"
+#include "application_services.h"
 
 #include "event_wait.h"
 #include "probes/probe_report.h"
@@ -94,8 +94,7 @@ class LeftoverWork : public QObject
 public:
     explicit LeftoverWork(QWidget *window)
         : m_window(window)
-    {
-    }
+    { }
 
     int events = 0;
 
@@ -103,8 +102,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::LayoutRequest || type == QEvent::Paint || type == QEvent::UpdateRequest) && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window)
+        if ((type == QEvent::LayoutRequest || type == QEvent::Paint || type == QEvent::UpdateRequest)
+            && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window)
             ++events;
         return false;
     }
@@ -130,19 +129,21 @@ void animateScroll(ScrollController &controller, QWidget *viewport, const std::f
     EventWait::drain(50);
     TickClock clock;
     qApp->installEventFilter(&clock);
-    const QMetaObject::Connection stepped = QObject::connect(&controller, &ScrollController::frameStepped, viewport, [&] {
-        if (!clock.lastTickNs)
-            return; // the first value is set by start() itself, not by a tick
-        viewport->repaint();
-        frames.add(msSince(clock.lastTickNs));
-    });
+    const QMetaObject::Connection stepped
+        = QObject::connect(&controller, &ScrollController::frameStepped, viewport, [&] {
+              if (!clock.lastTickNs)
+                  return; // the first value is set by start() itself, not by a tick
+              viewport->repaint();
+              frames.add(msSince(clock.lastTickNs));
+          });
     start();
     EventWait::until([&controller] { return !controller.isAnimating(); }, 5000);
     QObject::disconnect(stepped);
     qApp->removeEventFilter(&clock);
 }
 
-ResultRow timeRow(const QString &id, const QString &measure, const Samples &ours, const Samples &floor, const QString &floorName)
+ResultRow timeRow(const QString &id, const QString &measure, const Samples &ours, const Samples &floor,
+                  const QString &floorName)
 {
     return ResultRow::medians(id, measure, QStringLiteral("ms"), ours, floor, floorName, QStringLiteral("floor"));
 }
@@ -152,8 +153,7 @@ ResultRow timeRow(const QString &id, const QString &measure, const Samples &ours
 PageBench::PageBench(const BenchConfig &config, QUrl endpoint)
     : m_config(config)
     , m_endpoint(std::move(endpoint))
-{
-}
+{ }
 
 bool PageBench::run(ResultsTable &table)
 {
@@ -193,10 +193,9 @@ bool PageBench::run(ResultsTable &table)
 
     // Language switch.
     constexpr std::array<Language, 4> cycle{Language::es, Language::pt, Language::fr, Language::en};
-    const std::array<QString, 4> floorTexts{QStringLiteral("Velmora: programación y robótica"),
-                                            QStringLiteral("Velmora: programação e robótica"),
-                                            QStringLiteral("Velmora : programmation et robotique"),
-                                            QStringLiteral("Velmora: coding and robotics")};
+    const std::array<QString, 4> floorTexts{
+        QStringLiteral("Velmora: programación y robótica"), QStringLiteral("Velmora: programação e robótica"),
+        QStringLiteral("Velmora : programmation et robotique"), QStringLiteral("Velmora: coding and robotics")};
     Samples switches, floorSwitches;
     int switchLeftovers = 0;
     for (int i = 0; i < m_config.languageSwitches; ++i) {
@@ -221,17 +220,19 @@ bool PageBench::run(ResultsTable &table)
     }
     page->setLanguage(Language::en);
     finishFrame();
-    ResultRow language = timeRow(QStringLiteral("languageSwitch"),
-                                 QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median").arg(m_config.languageSwitches),
-                                 switches, floorSwitches, QStringLiteral("setText on the one-label window, same steps"));
+    ResultRow language
+        = timeRow(QStringLiteral("languageSwitch"),
+                  QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median")
+                      .arg(m_config.languageSwitches),
+                  switches, floorSwitches, QStringLiteral("setText on the one-label window, same steps"));
     language.goal = QStringLiteral("< 8 ms");
     language.met = language.ours < 8;
     language.judged = ResultsTable::withUnit(language.ours, language.unit);
     language.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), switchLeftovers);
     table.add(language);
-    ResultRow language95 = timeRow(QStringLiteral("languageSwitch.p95"),
-                                   QStringLiteral("Language switch, 95th percentile"),
-                                   switches, floorSwitches, language.baselineName);
+    ResultRow language95
+        = timeRow(QStringLiteral("languageSwitch.p95"), QStringLiteral("Language switch, 95th percentile"), switches,
+                  floorSwitches, language.baselineName);
     language95.ours = switches.percentile(95);
     language95.baseline = floorSwitches.percentile(95);
     table.add(language95);
@@ -269,9 +270,10 @@ bool PageBench::run(ResultsTable &table)
     window.resize(windowSize);
     floor.resize(windowSize);
     EventWait::drain(100);
-    ResultRow relayout = timeRow(QStringLiteral("relayout"),
-                                 QStringLiteral("Relayout per resize, 360 → 1920 → 360 px (%1 resizes), median").arg(sweep.size()),
-                                 resizes, floorResizes, QStringLiteral("the one-label window resized the same way"));
+    ResultRow relayout
+        = timeRow(QStringLiteral("relayout"),
+                  QStringLiteral("Relayout per resize, 360 → 1920 → 360 px (%1 resizes), median").arg(sweep.size()),
+                  resizes, floorResizes, QStringLiteral("the one-label window resized the same way"));
     relayout.goal = QStringLiteral("< 8 ms");
     relayout.met = relayout.ours < 8;
     relayout.judged = ResultsTable::withUnit(relayout.ours, relayout.unit);
@@ -280,9 +282,9 @@ bool PageBench::run(ResultsTable &table)
     table.add(relayout);
     // Growing the window past the largest size it has had reallocates its
     // backing store and repaints all of it; the floor shows what that costs Qt.
-    ResultRow relayout95 = timeRow(QStringLiteral("relayout.p95"),
-                                   QStringLiteral("Relayout per resize, 95th percentile"),
-                                   resizes, floorResizes, relayout.baselineName);
+    ResultRow relayout95
+        = timeRow(QStringLiteral("relayout.p95"), QStringLiteral("Relayout per resize, 95th percentile"), resizes,
+                  floorResizes, relayout.baselineName);
     relayout95.ours = resizes.percentile(95);
     relayout95.baseline = floorResizes.percentile(95);
     table.add(relayout95);
@@ -318,22 +320,30 @@ bool PageBench::run(ResultsTable &table)
     Samples scrollFrames, floorFrames;
     int pageAnimations = 0;
     for (int i = 0; i < m_config.scrollAnimations; ++i) {
-        animateScroll(*page->scrollController(), area->viewport(), [page, card] {
-            page->scrollController()->animateToWidget(card, scrollDurationMs, ScrollController::easeInOut());
-        }, scrollFrames);
+        animateScroll(
+            *page->scrollController(), area->viewport(),
+            [page, card] {
+                page->scrollController()->animateToWidget(card, scrollDurationMs, ScrollController::easeInOut());
+            },
+            scrollFrames);
         if (page->scrollController()->offset() == target)
             ++pageAnimations;
-        animateScroll(plainController, plainArea.viewport(), [&plainController, target] {
-            plainController.animateTo(target, scrollDurationMs, ScrollController::easeInOut());
-        }, floorFrames);
+        animateScroll(
+            plainController, plainArea.viewport(),
+            [&plainController, target] {
+                plainController.animateTo(target, scrollDurationMs, ScrollController::easeInOut());
+            },
+            floorFrames);
     }
     if (pageAnimations != m_config.scrollAnimations || scrollFrames.isEmpty()) {
         m_error = QStringLiteral("the scroll did not reach the first resource card");
         return false;
     }
-    ResultRow scroll = timeRow(QStringLiteral("scroll"),
-                               QStringLiteral("Scroll to first resource card, frame incl. full viewport repaint (%1 frames), median").arg(scrollFrames.count()),
-                               scrollFrames, floorFrames, QStringLiteral("the same scroll over a plain column of the page's height"));
+    ResultRow scroll = timeRow(
+        QStringLiteral("scroll"),
+        QStringLiteral("Scroll to first resource card, frame incl. full viewport repaint (%1 frames), median")
+            .arg(scrollFrames.count()),
+        scrollFrames, floorFrames, QStringLiteral("the same scroll over a plain column of the page's height"));
     scroll.goal = QStringLiteral("no frame > 20 ms");
     scroll.met = scrollFrames.max() <= 20;
     scroll.judged = QStringLiteral("max ") + ResultsTable::withUnit(scrollFrames.max(), scroll.unit);

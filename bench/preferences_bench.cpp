@@ -62,17 +62,18 @@ void rewrite(const QString &path, const QJsonObject &document)
     }
 }
 
-ResultRow row(const QString &id, const QString &measure, const Samples &ours, const Samples &baseline, const QString &baselineName)
+ResultRow row(const QString &id, const QString &measure, const Samples &ours, const Samples &baseline,
+              const QString &baselineName)
 {
-    return ResultRow::medians(id, measure, QStringLiteral("ms"), ours, baseline, baselineName, QStringLiteral("baseline"));
+    return ResultRow::medians(id, measure, QStringLiteral("ms"), ours, baseline, baselineName,
+                              QStringLiteral("baseline"));
 }
 
 } // namespace
 
 PreferencesBench::PreferencesBench(const BenchConfig &config)
     : m_config(config)
-{
-}
+{ }
 
 void PreferencesBench::run(ResultsTable &table)
 {
@@ -111,16 +112,17 @@ void PreferencesBench::run(ResultsTable &table)
     const QString parseName = QStringLiteral("QFile::readAll + QJsonDocument::fromJson of the same file");
     const QString entries = QString::number(m_config.queueEntries);
     ResultRow loadRow = row(QStringLiteral("preferences.load"),
-                            QStringLiteral("Preferences: `load` with a %1-entry queue, fresh store").arg(entries),
-                            load, parse, parseName);
+                            QStringLiteral("Preferences: `load` with a %1-entry queue, fresh store").arg(entries), load,
+                            parse, parseName);
     loadRow.goal = goal;
     loadRow.met = loadRow.ours < 20;
     loadRow.judged = ResultsTable::withUnit(loadRow.ours, loadRow.unit);
     table.add(loadRow);
 
-    ResultRow pendingRow = row(QStringLiteral("preferences.getPendingPrograms"),
-                               QStringLiteral("Preferences: `getPendingPrograms`, %1 entries, fresh store").arg(entries),
-                               pending, parse, parseName);
+    ResultRow pendingRow
+        = row(QStringLiteral("preferences.getPendingPrograms"),
+              QStringLiteral("Preferences: `getPendingPrograms`, %1 entries, fresh store").arg(entries), pending, parse,
+              parseName);
     pendingRow.goal = goal;
     pendingRow.met = pendingRow.ours < 20;
     pendingRow.judged = ResultsTable::withUnit(pendingRow.ours, pendingRow.unit);
@@ -144,8 +146,8 @@ void PreferencesBench::run(ResultsTable &table)
         write.add(msSince(start));
     }
     table.add(row(QStringLiteral("preferences.enqueuePendingProgram"),
-                  QStringLiteral("Preferences: `enqueuePendingProgram` onto %1 entries").arg(entries),
-                  enqueue, write, QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
+                  QStringLiteral("Preferences: `enqueuePendingProgram` onto %1 entries").arg(entries), enqueue, write,
+                  QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
 
     // One change of a small file, as Save makes several: every write is a
     // durable, atomic rewrite, so its cost is mostly the disk's flush.
@@ -164,8 +166,8 @@ void PreferencesBench::run(ResultsTable &table)
         smallWrite.add(msSince(start));
     }
     table.add(row(QStringLiteral("preferences.singleWrite"),
-                  QStringLiteral("Preferences: one change of a small file (`PreferenceStore::setBool`)"),
-                  change, smallWrite, QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
+                  QStringLiteral("Preferences: one change of a small file (`PreferenceStore::setBool`)"), change,
+                  smallWrite, QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
 
     QFile::remove(path + QStringLiteral(".baseline"));
     QFile::remove(path);

@@ -13,9 +13,8 @@ std::optional<double> ResultRow::ratio() const
     return ours / *baseline;
 }
 
-ResultRow ResultRow::medians(const QString &id, const QString &measure, const QString &unit,
-                             const Samples &ours, const Samples &baseline,
-                             const QString &baselineName, const QString &baselineKey)
+ResultRow ResultRow::medians(const QString &id, const QString &measure, const QString &unit, const Samples &ours,
+                             const Samples &baseline, const QString &baselineName, const QString &baselineKey)
 {
     ResultRow row;
     row.id = id;
@@ -49,14 +48,13 @@ QString ResultsTable::markdown() const
         const std::optional<double> ratio = row.ratio();
         QString result = QStringLiteral("–");
         if (row.met)
-            result = (*row.met ? QStringLiteral("met") : QStringLiteral("**missed**")) + QStringLiteral(" (") + row.judged + QLatin1Char(')');
+            result = (*row.met ? QStringLiteral("met") : QStringLiteral("**missed**")) + QStringLiteral(" (")
+                + row.judged + QLatin1Char(')');
         lines << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
-                     .arg(row.measure,
-                          withUnit(row.ours, row.unit),
+                     .arg(row.measure, withUnit(row.ours, row.unit),
                           row.baseline ? withUnit(*row.baseline, row.unit) : QStringLiteral("–"),
                           ratio ? QString::number(*ratio, 'f', 2) + QStringLiteral(" ×") : QStringLiteral("–"),
-                          row.goal.isEmpty() ? QStringLiteral("–") : row.goal,
-                          result);
+                          row.goal.isEmpty() ? QStringLiteral("–") : row.goal, result);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

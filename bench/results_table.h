@@ -26,9 +26,8 @@ struct ResultRow {
 
     // The medians of two sample sets side by side, their summaries kept in the
     // details under "solvane" and `baselineKey`.
-    static ResultRow medians(const QString &id, const QString &measure, const QString &unit,
-                             const Samples &ours, const Samples &baseline,
-                             const QString &baselineName, const QString &baselineKey);
+    static ResultRow medians(const QString &id, const QString &measure, const QString &unit, const Samples &ours,
+                             const Samples &baseline, const QString &baselineName, const QString &baselineKey);
 };
 
 // The rows of one run, printed as a Markdown table and written as JSON.

@@ -25,11 +25,12 @@ QString probePath(const char *builtPath, const QString &fileName)
 
 const QByteArray registeredUser = QByteArrayLiteral(R"({"hasSeenForm": true, "userProgram": "QUENDA"})");
 
-ResultRow ratioRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &floor, double limit)
+ResultRow ratioRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours,
+                   const Samples &floor, double limit)
 {
-    ResultRow row = ResultRow::medians(id, measure, unit, ours, floor,
-                                       QStringLiteral("floor probe: QApplication and one QLabel window of the same size"),
-                                       QStringLiteral("floor"));
+    ResultRow row = ResultRow::medians(
+        id, measure, unit, ours, floor,
+        QStringLiteral("floor probe: QApplication and one QLabel window of the same size"), QStringLiteral("floor"));
     row.goal = QStringLiteral("≤ %1 × floor").arg(limit);
     const double ratio = *row.ratio();
     row.met = ratio <= limit;
@@ -49,8 +50,7 @@ struct StartupBench::Probe {
 StartupBench::StartupBench(const BenchConfig &config, const BenchEnvironment &environment)
     : m_config(config)
     , m_environment(environment)
-{
-}
+{ }
 
 bool StartupBench::runOnce(const Probe &probe, Run &run)
 {
@@ -74,16 +74,17 @@ bool StartupBench::runOnce(const Probe &probe, Run &run)
     process.start();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         m_error = QStringLiteral("%1 probe failed (exit %2): %3")
-                     .arg(probe.name)
-                     .arg(process.exitCode())
-                     .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+                      .arg(probe.name)
+                      .arg(process.exitCode())
+                      .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
         return false;
     }
     const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
     const QJsonObject report = QJsonDocument::fromJson(lines.last()).object();
     const qint64 firstFrameNs = report.value(QStringLiteral("firstFrameNs")).toInteger();
     if (firstFrameNs <= startNs) {
-        m_error = QStringLiteral("%1 probe reported no frame: %2").arg(probe.name, QString::fromLocal8Bit(lines.last()));
+        m_error
+            = QStringLiteral("%1 probe reported no frame: %2").arg(probe.name, QString::fromLocal8Bit(lines.last()));
         return false;
     }
     run.startupMs = double(firstFrameNs - startNs) / 1e6;
@@ -114,7 +115,10 @@ bool StartupBench::run(ResultsTable &table)
     Run warmUp;
     if (!runOnce(empty, warmUp) || !runOnce(filled, warmUp))
         return false;
-    const Probe floor{QStringLiteral("floor"), floorProbe, {QString::number(warmUp.width), QString::number(warmUp.height)}, std::nullopt};
+    const Probe floor{QStringLiteral("floor"),
+                      floorProbe,
+                      {QString::number(warmUp.width), QString::number(warmUp.height)},
+                      std::nullopt};
     if (!runOnce(floor, warmUp))
         return false;
 
@@ -158,9 +162,10 @@ bool StartupBench::run(ResultsTable &table)
         return medians;
     };
     const QString size = QStringLiteral("%1 × %2").arg(warmUp.width).arg(warmUp.height);
-    ResultRow emptyRow = ratioRow(QStringLiteral("startup.empty"),
-                                  QStringLiteral("Start-up to first frame, empty preferences (dialog requested), %1").arg(size),
-                                  QStringLiteral("ms"), startup[1], startup[0], 1.5);
+    ResultRow emptyRow
+        = ratioRow(QStringLiteral("startup.empty"),
+                   QStringLiteral("Start-up to first frame, empty preferences (dialog requested), %1").arg(size),
+                   QStringLiteral("ms"), startup[1], startup[0], 1.5);
     emptyRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(1));
     emptyRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
     emptyRow.details.insert(QStringLiteral("ratioPerRound"), pairedRatios(1));
@@ -187,7 +192,7 @@ bool StartupBench::run(ResultsTable &table)
                        QStringLiteral("Peak resident memory (VmHWM), empty preferences, dialog shown"),
                        QStringLiteral("MiB"), peak[1], peak[0], 1.5));
     table.add(ratioRow(QStringLiteral("memory.filled"),
-                       QStringLiteral("Peak resident memory (VmHWM), filled preferences"),
-                       QStringLiteral("MiB"), peak[2], peak[0], 1.5));
+                       QStringLiteral("Peak resident memory (VmHWM), filled preferences"), QStringLiteral("MiB"),
+                       peak[2], peak[0], 1.5));
     return true;
 }

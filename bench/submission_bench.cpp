@@ -1,5 +1,5 @@
-#include "application_services.h"
 #include "submission_bench.h"
+#include "application_services.h"
 
 #include "event_wait.h"
 #include "local_endpoint.h"
@@ -8,9 +8,9 @@
 #include "samples.h"
 
 #include "home/home_page.h"
+#include "main_window.h"
 #include "services/program_preferences_service.h"
 #include "services/program_submission_service.h"
-#include "main_window.h"
 #include "store/preference_store.h"
 #include "widgets/message_host.h"
 
@@ -68,7 +68,8 @@ public:
         const qint64 start = ProbeReport::monotonicNs();
         qint64 finished = 0;
         QNetworkReply *reply = m_manager.post(m_request, m_body);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [&finished] { finished = ProbeReport::monotonicNs(); });
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [&finished] { finished = ProbeReport::monotonicNs(); });
         EventWait::until([&finished] { return finished != 0; });
         const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
         reply->readAll();
@@ -113,11 +114,12 @@ private:
     QByteArray m_body;
 };
 
-ResultRow differenceRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours, const Samples &bare, double limit)
+ResultRow differenceRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours,
+                        const Samples &bare, double limit)
 {
-    ResultRow row = ResultRow::medians(id, measure, unit, ours, bare,
-                                       QStringLiteral("bare round trip of the same request, plain QNetworkAccessManager"),
-                                       QStringLiteral("bare"));
+    ResultRow row = ResultRow::medians(
+        id, measure, unit, ours, bare,
+        QStringLiteral("bare round trip of the same request, plain QNetworkAccessManager"), QStringLiteral("bare"));
     const double overhead = row.ours - *row.baseline;
     row.goal = QStringLiteral("overhead < %1 %2").arg(limit).arg(unit);
     row.met = overhead < limit;
@@ -131,12 +133,12 @@ ResultRow differenceRow(const QString &id, const QString &measure, const QString
 SubmissionBench::SubmissionBench(const BenchConfig &config, LocalEndpoint &endpoint)
     : m_config(config)
     , m_endpoint(endpoint)
-{
-}
+{ }
 
 bool SubmissionBench::run(ResultsTable &table)
 {
-    const QJsonObject registered{{ProgramPreferencesService::hasSeenFormKey, true}, {ProgramPreferencesService::userProgramKey, program}};
+    const QJsonObject registered{{ProgramPreferencesService::hasSeenFormKey, true},
+                                 {ProgramPreferencesService::userProgramKey, program}};
     if (!writePreferences(registered)) {
         m_error = QStringLiteral("cannot write the preferences");
         return false;
@@ -201,9 +203,10 @@ bool SubmissionBench::run(ResultsTable &table)
             roundTripsToRequest.add(roundTripToRequest);
         }
     }
-    ResultRow save = differenceRow(QStringLiteral("submission"),
-                                   QStringLiteral("Save → success message, local endpoint (%1 saves), median").arg(saves.count()),
-                                   QStringLiteral("ms"), saves, roundTrips, 5);
+    ResultRow save
+        = differenceRow(QStringLiteral("submission"),
+                        QStringLiteral("Save → success message, local endpoint (%1 saves), median").arg(saves.count()),
+                        QStringLiteral("ms"), saves, roundTrips, 5);
     save.details.insert(QStringLiteral("solvaneUntilRequestArrived"), savesToRequest.summary());
     save.details.insert(QStringLiteral("bareUntilRequestArrived"), roundTripsToRequest.summary());
     table.add(save);
@@ -223,20 +226,22 @@ bool SubmissionBench::run(ResultsTable &table)
         const int requestsBefore = m_endpoint.requestCount();
         qint64 start = ProbeReport::monotonicNs();
         // As at a start: a new store reads the queue just written.
-        ProgramRegistration registration(std::make_shared<PreferenceStore>(PreferenceStore::defaultFilePath()), options);
+        ProgramRegistration registration(std::make_shared<PreferenceStore>(PreferenceStore::defaultFilePath()),
+                                         options);
         QCoro::Task<> pass = registration.resendQueue();
         if (!EventWait::until([&pass] { return pass.isReady(); }, 120'000)) {
             m_error = QStringLiteral("the resubmission pass did not end");
             return false;
         }
         passes.add(msSince(start) / m_config.retryValues);
-        const QStringList left =
-            ProgramPreferencesService(std::make_shared<PreferenceStore>(PreferenceStore::defaultFilePath())).pendingPrograms();
+        const QStringList left
+            = ProgramPreferencesService(std::make_shared<PreferenceStore>(PreferenceStore::defaultFilePath()))
+                  .pendingPrograms();
         if (m_endpoint.requestCount() - requestsBefore != m_config.retryValues || !left.isEmpty()) {
             m_error = QStringLiteral("the pass sent %1 of %2 values and left %3 queued")
-                         .arg(m_endpoint.requestCount() - requestsBefore)
-                         .arg(m_config.retryValues)
-                         .arg(left.size());
+                          .arg(m_endpoint.requestCount() - requestsBefore)
+                          .arg(m_config.retryValues)
+                          .arg(left.size());
             return false;
         }
 
@@ -248,7 +253,9 @@ bool SubmissionBench::run(ResultsTable &table)
         barePasses.add(perRoundTrip);
     }
     table.add(differenceRow(QStringLiteral("retry"),
-                            QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median").arg(m_config.retryValues).arg(passes.count()),
+                            QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median")
+                                .arg(m_config.retryValues)
+                                .arg(passes.count()),
                             QStringLiteral("ms/value"), passes, barePasses, 2));
 
     window.close();

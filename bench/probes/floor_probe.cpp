@@ -18,8 +18,7 @@ public:
     FirstFrameLabel(const QString &text, std::function<void()> onFirstFrame)
         : QLabel(text)
         , m_onFirstFrame(std::move(onFirstFrame))
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *event) override

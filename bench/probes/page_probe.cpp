@@ -9,8 +9,8 @@
 #include "application_services.h"
 #include "application_setup.h"
 #include "home/home_page.h"
-#include "platform/single_instance.h"
 #include "main_window.h"
+#include "platform/single_instance.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -61,15 +61,16 @@ int main(int argc, char *argv[])
     QTimer::singleShot(20'000, &application, [] { QCoreApplication::exit(4); });
     const int status = QApplication::exec();
 
-    ProbeReport::print({{QStringLiteral("mainNs"), mainNs},
-                        {QStringLiteral("applicationNs"), applicationNs},
-                        {QStringLiteral("configuredNs"), configuredNs},
-                        {QStringLiteral("shownNs"), shownNs},
-                        {QStringLiteral("firstFrameNs"), firstFrameNs},
-                        {QStringLiteral("dialogFrameNs"), dialogFrameNs},
-                        {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
-                        {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
-                        {QStringLiteral("width"), window->width()},
-                        {QStringLiteral("height"), window->height()}});
+    ProbeReport::print(
+        {{QStringLiteral("mainNs"), mainNs},
+         {QStringLiteral("applicationNs"), applicationNs},
+         {QStringLiteral("configuredNs"), configuredNs},
+         {QStringLiteral("shownNs"), shownNs},
+         {QStringLiteral("firstFrameNs"), firstFrameNs},
+         {QStringLiteral("dialogFrameNs"), dialogFrameNs},
+         {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
+         {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
+         {QStringLiteral("width"), window->width()},
+         {QStringLiteral("height"), window->height()}});
     return status;
 }

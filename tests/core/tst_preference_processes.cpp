@@ -140,7 +140,8 @@ void PreferenceProcessesTest::twoProcessesKeepEachOthersQueuedValues()
     QCOMPARE(objectOf(stored).value(QStringLiteral("another.application")).toObject().value(QStringLiteral("kept")),
              QJsonValue(QJsonArray{1, 2}));
     // The lock is gone with the write.
-    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.json")});
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("preferences.json")});
 }
 
 void PreferenceProcessesTest::fullDiskLeavesTheFileByteForByte()

@@ -2,8 +2,8 @@
 #include "finish_task.h"
 #include "temp_preferences.h"
 
-#include "services/update_link.h"
 #include "services/program_preferences_service.h"
+#include "services/update_link.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
 
@@ -76,7 +76,8 @@ private Q_SLOTS:
 void PreferenceStoreTest::fileIsReadOnFirstUseAndOnce()
 {
     TempPreferences prefs;
-    QCOMPARE(QFileInfo(prefs.filePath()).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QCOMPARE(QFileInfo(prefs.filePath()).absolutePath(),
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     prefs.writeFile(R"({"greeting": "hello"})");
 
     // Made before the file changes, read at its first use.

@@ -69,26 +69,32 @@ void ProgramPreferencesServiceTest::load_data()
     QTest::newRow("nothing stored, macOS") << QJsonObject() << true << true << QVariant();
     QTest::newRow("saved choice") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "robotics"}} << false << false
                                   << QVariant("robotics");
-    QTest::newRow("flag with empty program") << QJsonObject{{"hasSeenForm", true}, {"userProgram", ""}} << false << true
-                                             << QVariant(QString(""));
+    QTest::newRow("flag with empty program")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", ""}} << false << true << QVariant(QString(""));
     QTest::newRow("program without flag") << QJsonObject{{"userProgram", "v"}} << false << true << QVariant("v");
-    QTest::newRow("program with flag false") << QJsonObject{{"hasSeenForm", false}, {"userProgram", "v"}} << false << true
-                                             << QVariant("v");
+    QTest::newRow("program with flag false")
+        << QJsonObject{{"hasSeenForm", false}, {"userProgram", "v"}} << false << true << QVariant("v");
     QTest::newRow("flag without program") << QJsonObject{{"hasSeenForm", true}} << false << true << QVariant();
     QTest::newRow("macOS keys do not count elsewhere")
         << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}} << false << true << QVariant();
-    QTest::newRow("generic keys decide elsewhere")
-        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", false}, {"userProgramMacOS", "m"}}
-        << false << false << QVariant("v");
-    QTest::newRow("macOS keys on macOS")
-        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}}
-        << true << false << QVariant("m");
-    QTest::newRow("macOS with only the generic keys") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}} << true
-                                                      << true << QVariant("v");
+    QTest::newRow("generic keys decide elsewhere") << QJsonObject{{"hasSeenForm", true},
+                                                                  {"userProgram", "v"},
+                                                                  {"hasSeenFormMacOS", false},
+                                                                  {"userProgramMacOS", "m"}}
+                                                   << false << false << QVariant("v");
+    QTest::newRow("macOS keys on macOS") << QJsonObject{{"hasSeenForm", true},
+                                                        {"userProgram", "v"},
+                                                        {"hasSeenFormMacOS", true},
+                                                        {"userProgramMacOS", "m"}}
+                                         << true << false << QVariant("m");
+    QTest::newRow("macOS with only the generic keys")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}} << true << true << QVariant("v");
     QTest::newRow("macOS with only userProgram") << QJsonObject{{"userProgram", "v"}} << true << true << QVariant("v");
-    QTest::newRow("macOS empty program hides userProgram")
-        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgramMacOS", ""}, {"hasSeenForm", true}, {"userProgram", "v"}}
-        << true << true << QVariant(QString(""));
+    QTest::newRow("macOS empty program hides userProgram") << QJsonObject{{"hasSeenFormMacOS", true},
+                                                                          {"userProgramMacOS", ""},
+                                                                          {"hasSeenForm", true},
+                                                                          {"userProgram", "v"}}
+                                                           << true << true << QVariant(QString(""));
     QTest::newRow("macOS flag, program only generic")
         << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgram", "v"}} << true << true << QVariant("v");
     QTest::newRow("macOS program without macOS flag")
@@ -130,8 +136,8 @@ void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType_data()
     QTest::newRow("boolean program") << QJsonObject{{"hasSeenForm", true}, {"userProgram", true}} << false;
     QTest::newRow("number program on macOS") << QJsonObject{{"userProgramMacOS", 3}} << true;
     // All four keys are read whatever the platform.
-    QTest::newRow("macOS flag elsewhere") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", 1}}
-                                          << false;
+    QTest::newRow("macOS flag elsewhere")
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"hasSeenFormMacOS", 1}} << false;
     QTest::newRow("macOS program elsewhere")
         << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}, {"userProgramMacOS", QJsonArray{"m"}}} << false;
     QTest::newRow("generic flag on macOS")
@@ -250,16 +256,16 @@ void ProgramPreferencesServiceTest::writeBackPendingPrograms_data()
     QTest::addColumn<QStringList>("queueNow");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("nothing added meanwhile") << QStringList{"A", "B"} << QStringList{"B"} << QStringList{"A", "B"}
-                                             << QStringList{"B"};
-    QTest::newRow("value added meanwhile") << QStringList{"A", "B"} << QStringList{"B"} << QStringList{"A", "B", "C"}
-                                           << QStringList{"B", "C"};
-    QTest::newRow("taken value added again") << QStringList{"A", "B"} << QStringList{} << QStringList{"A", "B", "A"}
-                                             << QStringList{"A"};
+    QTest::newRow("nothing added meanwhile")
+        << QStringList{"A", "B"} << QStringList{"B"} << QStringList{"A", "B"} << QStringList{"B"};
+    QTest::newRow("value added meanwhile")
+        << QStringList{"A", "B"} << QStringList{"B"} << QStringList{"A", "B", "C"} << QStringList{"B", "C"};
+    QTest::newRow("taken value added again")
+        << QStringList{"A", "B"} << QStringList{} << QStringList{"A", "B", "A"} << QStringList{"A"};
     QTest::newRow("all delivered") << QStringList{"A"} << QStringList{} << QStringList{"A"} << QStringList{};
     QTest::newRow("nothing taken") << QStringList{} << QStringList{} << QStringList{"C", "D"} << QStringList{"C", "D"};
-    QTest::newRow("none delivered, two added") << QStringList{"A"} << QStringList{"A"} << QStringList{"A", "D", "E"}
-                                               << QStringList{"A", "D", "E"};
+    QTest::newRow("none delivered, two added")
+        << QStringList{"A"} << QStringList{"A"} << QStringList{"A", "D", "E"} << QStringList{"A", "D", "E"};
 }
 
 void ProgramPreferencesServiceTest::writeBackPendingPrograms()
@@ -328,9 +334,8 @@ void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
     service->queueUnconfirmedSubmission("B");
 
     // Queued and no longer in progress, in the same file version.
-    const QStringList inProgress = prefs.openStore()
-                                       ->getStringList(Service::submissionsInProgressKey)
-                                       .value_or(QStringList{"<absent>"});
+    const QStringList inProgress
+        = prefs.openStore()->getStringList(Service::submissionsInProgressKey).value_or(QStringList{"<absent>"});
     QCOMPARE(inProgress, QStringList{"C"});
     const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B"}},
                                {Service::submissionsInProgressKey, QJsonArray{"C"}}};
@@ -369,8 +374,8 @@ void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
 void ProgramPreferencesServiceTest::damagedListsBlockNothing_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QStringList>("readable");     // what the resubmission pass sends
-    QTest::addColumn<QByteArray>("repaired");      // the file after the start's recovery
+    QTest::addColumn<QStringList>("readable"); // what the resubmission pass sends
+    QTest::addColumn<QByteArray>("repaired");  // the file after the start's recovery
     QTest::addColumn<int>("logLines");
 
     QTest::newRow("queue is a text") << QByteArray(R"({"pendingProgramQueue": "A"})") << QStringList{"A"}

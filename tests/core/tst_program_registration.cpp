@@ -152,7 +152,8 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
 
 void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
 {
-    m_preferences->writeFile(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B", "A"]})");
+    m_preferences->writeFile(
+        R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B", "A"]})");
     // A fails all three attempts; B and the second A are delivered.
     m_endpoint->enqueue({answer(503), answer(503), answer(500)});
     ProgramRegistration registration(m_preferences->openStore(), options());

@@ -181,9 +181,10 @@ private slots:
 private:
     std::unique_ptr<ProgramSubmissionService> makeService(const QUrl &url, ServiceSetup setup = {}) const
     {
-        return std::make_unique<ProgramSubmissionService>(m_client, setup.maxAttempts, setup.requestTimeout,
-                                                          ProgramSubmissionService::Endpoint{url, QString::fromUtf8(token)},
-                                                          setup.pauseUnit, setup.abandonedReplyGrace);
+        return std::make_unique<ProgramSubmissionService>(
+            m_client, setup.maxAttempts, setup.requestTimeout,
+            ProgramSubmissionService::Endpoint{url, QString::fromUtf8(token)}, setup.pauseUnit,
+            setup.abandonedReplyGrace);
     }
 
     static ProgramSubmissionResult submit(const ProgramSubmissionService &service,
@@ -220,11 +221,15 @@ void TestProgramSubmissionService::sendsTheRequestByteForByte_data()
     QTest::newRow("double quote and backslash")
         << QStringLiteral(R"(say "hi" \ bye)") << QByteArray(R"({"class":"say \"hi\" \\ bye"})");
     QTest::newRow("control characters") << QStringLiteral("a\tb\nc") << QByteArray(R"({"class":"a\tb\nc"})");
-    QTest::newRow("accented letters") << QString::fromUtf8("Programmation cr\xc3\xa9" "ative")
-                                      << QByteArray("{\"class\":\"Programmation cr\xc3\xa9" "ative\"}");
-    QTest::newRow("non-Latin text") << QString::fromUtf8("\xd0\xa0\xd0\xbe\xd0\xb1\xd0\xbe\xd1\x82 \xe6\x9c\xba\xe5\x99\xa8\xe4\xba\xba")
-                                    << QByteArray("{\"class\":\"\xd0\xa0\xd0\xbe\xd0\xb1\xd0\xbe\xd1\x82 \xe6\x9c\xba\xe5\x99\xa8\xe4\xba\xba\"}");
-    QTest::newRow("outside the basic plane") << QString::fromUtf8("\xf0\x9f\xa4\x96") << QByteArray("{\"class\":\"\xf0\x9f\xa4\x96\"}");
+    QTest::newRow("accented letters") << QString::fromUtf8("Programmation cr\xc3\xa9"
+                                                           "ative")
+                                      << QByteArray("{\"class\":\"Programmation cr\xc3\xa9"
+                                                    "ative\"}");
+    QTest::newRow("non-Latin text")
+        << QString::fromUtf8("\xd0\xa0\xd0\xbe\xd0\xb1\xd0\xbe\xd1\x82 \xe6\x9c\xba\xe5\x99\xa8\xe4\xba\xba")
+        << QByteArray("{\"class\":\"\xd0\xa0\xd0\xbe\xd0\xb1\xd0\xbe\xd1\x82 \xe6\x9c\xba\xe5\x99\xa8\xe4\xba\xba\"}");
+    QTest::newRow("outside the basic plane")
+        << QString::fromUtf8("\xf0\x9f\xa4\x96") << QByteArray("{\"class\":\"\xf0\x9f\xa4\x96\"}");
     QTest::newRow("empty") << QString() << QByteArray(R"({"class":""})");
 }
 
@@ -288,8 +293,8 @@ void TestProgramSubmissionService::classifiesOutcomes_data()
     QTest::newRow("time-out always") << repeated(late, 3) << ProgramSubmissionResult::timeout() << 3;
     QTest::newRow("500, 404, time-out") << Responses{status(500), status(404), late}
                                         << ProgramSubmissionResult::timeout() << 3;
-    QTest::newRow("time-out, time-out, 404") << Responses{late, late, status(404)}
-                                             << ProgramSubmissionResult::serverError(404) << 3;
+    QTest::newRow("time-out, time-out, 404")
+        << Responses{late, late, status(404)} << ProgramSubmissionResult::serverError(404) << 3;
 }
 
 void TestProgramSubmissionService::classifiesOutcomes()
@@ -602,13 +607,12 @@ void TestProgramSubmissionService::answerBodiesAreNotKeptInMemory_data()
     Response seeOther = streamed(303, large);
     seeOther.location = QByteArrayLiteral("/second");
     QTest::newRow("64 MiB answer to a 303, then a 201")
-        << Responses{seeOther, streamed(201, 1024)} << status(404) << ServiceSetup{.maxAttempts = 1, .requestTimeout = 15s}
-        << ProgramSubmissionResult::success() << large;
+        << Responses{seeOther, streamed(201, 1024)} << status(404)
+        << ServiceSetup{.maxAttempts = 1, .requestTimeout = 15s} << ProgramSubmissionResult::success() << large;
     // Every attempt times out while its answer streams on without end.
-    QTest::newRow("endless answers at 32 MiB/s")
-        << Responses{} << streamed(200, qint64(1) << 40, 32 * MiB)
-        << ServiceSetup{.requestTimeout = 400ms, .abandonedReplyGrace = 1s} << ProgramSubmissionResult::timeout()
-        << 64 * MiB;
+    QTest::newRow("endless answers at 32 MiB/s") << Responses{} << streamed(200, qint64(1) << 40, 32 * MiB)
+                                                 << ServiceSetup{.requestTimeout = 400ms, .abandonedReplyGrace = 1s}
+                                                 << ProgramSubmissionResult::timeout() << 64 * MiB;
 }
 
 void TestProgramSubmissionService::answerBodiesAreNotKeptInMemory()
@@ -658,10 +662,12 @@ void TestProgramSubmissionService::abandonedAttemptsEndInBoundedTime_data()
     QTest::addColumn<bool>("byNextAttempt");
 
     // The grace is far longer than the test: only the next attempt can end it.
-    QTest::newRow("by the next attempt")
-        << Responses{held(), status(201)}
-        << ServiceSetup{.maxAttempts = 2, .requestTimeout = 300ms, .pauseUnit = 200ms, .abandonedReplyGrace = 60s}
-        << ProgramSubmissionResult::success() << qint64(300 + 200) << true;
+    QTest::newRow("by the next attempt") << Responses{held(), status(201)}
+                                         << ServiceSetup{.maxAttempts = 2,
+                                                         .requestTimeout = 300ms,
+                                                         .pauseUnit = 200ms,
+                                                         .abandonedReplyGrace = 60s}
+                                         << ProgramSubmissionResult::success() << qint64(300 + 200) << true;
     QTest::newRow("by the grace after the last attempt")
         << Responses{held()} << ServiceSetup{.maxAttempts = 1, .requestTimeout = 300ms, .abandonedReplyGrace = 500ms}
         << ProgramSubmissionResult::timeout() << qint64(300 + 500) << false;
@@ -686,7 +692,8 @@ void TestProgramSubmissionService::abandonedAttemptsEndInBoundedTime()
 
     const QList<FakeEndpoint::Request> &requests = m_endpoint->requests();
     const FakeEndpoint::Request &heldRequest = byNextAttempt ? requests.first() : requests.last();
-    const auto heldConnection = [this, &heldRequest] { return m_endpoint->connectionRecords().at(heldRequest.connection); };
+    const auto heldConnection
+        = [this, &heldRequest] { return m_endpoint->connectionRecords().at(heldRequest.connection); };
     QTRY_VERIFY_WITH_TIMEOUT(!heldConnection().isOpen(), 5000);
     // Abandoned, not aborted: the connection stayed open past the attempt's limit.
     const qint64 closedAfterMs = heldConnection().closedMs - startMs;

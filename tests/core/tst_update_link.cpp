@@ -271,17 +271,19 @@ void UpdateLinkTest::onlyAbsoluteWebLinksAreOpened_data()
     const auto accepted = [](const char *name, const QString &link, const QString &opened, const QByteArray &encoded) {
         QTest::newRow(name) << link << opened << encoded;
     };
-    const auto refused = [](const char *name, const QString &link) { QTest::newRow(name) << link << QString() << QByteArray(); };
+    const auto refused
+        = [](const char *name, const QString &link) { QTest::newRow(name) << link << QString() << QByteArray(); };
 
     accepted("http", "http://example.org/update", "http://example.org/update", "http://example.org/update");
-    accepted("https, port, query, fragment", "https://example.org:8443/news?id=7#top", "https://example.org:8443/news?id=7#top",
-             "https://example.org:8443/news?id=7#top");
-    accepted("scheme and host in capitals", "HTTPS://Example.ORG/News", "https://example.org/News", "https://example.org/News");
-    accepted("letters beyond ASCII", QString::fromUtf8("https://example.org/mise-à-jour"), QString::fromUtf8("https://example.org/mise-à-jour"),
-             "https://example.org/mise-%C3%A0-jour");
+    accepted("https, port, query, fragment", "https://example.org:8443/news?id=7#top",
+             "https://example.org:8443/news?id=7#top", "https://example.org:8443/news?id=7#top");
+    accepted("scheme and host in capitals", "HTTPS://Example.ORG/News", "https://example.org/News",
+             "https://example.org/News");
+    accepted("letters beyond ASCII", QString::fromUtf8("https://example.org/mise-à-jour"),
+             QString::fromUtf8("https://example.org/mise-à-jour"), "https://example.org/mise-%C3%A0-jour");
     accepted("IPv6 host", "http://[::1]/update", "http://[::1]/update", "http://[::1]/update");
-    accepted("escaped space shown as a space, escaped new line kept", "https://example.org/a%0Ab?q=%20x", "https://example.org/a%0Ab?q= x",
-             "https://example.org/a%0Ab?q=%20x");
+    accepted("escaped space shown as a space, escaped new line kept", "https://example.org/a%0Ab?q=%20x",
+             "https://example.org/a%0Ab?q= x", "https://example.org/a%0Ab?q=%20x");
 
     refused("javascript", "javascript:alert(1)");
     refused("file", "file:///home/user/x.desktop");
@@ -311,14 +313,15 @@ void UpdateLinkTest::onlyAbsoluteWebLinksAreOpened_data()
     refused("bell", QStringLiteral("https://example.org/a\u0007b"));
     refused("lone surrogate", QStringLiteral("https://example.org/a") + QChar(0xD800) + QStringLiteral("b"));
     // Every bidirectional control, wherever it stands.
-    for (const char16_t control : {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066', u'\u2067', u'\u2068', u'\u2069',
-                                   u'\u200E', u'\u200F', u'\u061C'}) {
+    for (const char16_t control : {u'\u202A', u'\u202B', u'\u202C', u'\u202D', u'\u202E', u'\u2066', u'\u2067',
+                                   u'\u2068', u'\u2069', u'\u200E', u'\u200F', u'\u061C'}) {
         const QString code = QStringLiteral("U+%1").arg(int(control), 4, 16, QLatin1Char('0')).toUpper();
-        QTest::addRow("%s in the path", qPrintable(code)) << QStringLiteral("https://example.org/a") + QChar(control) + QStringLiteral("b")
-                                                          << QString() << QByteArray();
-        QTest::addRow("%s in the fragment", qPrintable(code)) << QStringLiteral("https://example.org/a#") + QChar(control) << QString()
-                                                              << QByteArray();
-        QTest::addRow("%s first", qPrintable(code)) << QChar(control) + QStringLiteral("https://example.org/") << QString() << QByteArray();
+        QTest::addRow("%s in the path", qPrintable(code)) << QStringLiteral("https://example.org/a") + QChar(control)
+                + QStringLiteral("b") << QString() << QByteArray();
+        QTest::addRow("%s in the fragment", qPrintable(code))
+            << QStringLiteral("https://example.org/a#") + QChar(control) << QString() << QByteArray();
+        QTest::addRow("%s first", qPrintable(code))
+            << QChar(control) + QStringLiteral("https://example.org/") << QString() << QByteArray();
     }
 }
 
@@ -362,7 +365,8 @@ void UpdateLinkTest::launcherOpensNothingButWebUrls_data()
     noHost.setPath(QStringLiteral("/update"));
     QUrl userInfo(QStringLiteral("https://example.org/"));
     userInfo.setUserName(QStringLiteral("www.velmora.org"));
-    QTest::newRow("site page") << QUrl(QStringLiteral("https://www.velmora.org/donation/")) << "https://www.velmora.org/donation/";
+    QTest::newRow("site page") << QUrl(QStringLiteral("https://www.velmora.org/donation/"))
+                               << "https://www.velmora.org/donation/";
     QTest::newRow("http") << QUrl(QStringLiteral("http://example.org/a")) << "http://example.org/a";
     QTest::newRow("local file") << QUrl::fromLocalFile(QStringLiteral("/tmp/x.desktop")) << QString();
     QTest::newRow("javascript") << QUrl(QStringLiteral("javascript:alert(1)")) << QString();
@@ -372,7 +376,8 @@ void UpdateLinkTest::launcherOpensNothingButWebUrls_data()
     QTest::newRow("invalid") << QUrl(QStringLiteral("https://example.org/%zz"), QUrl::StrictMode) << QString();
     QTest::newRow("https without host") << noHost << QString();
     QTest::newRow("user info") << userInfo << QString();
-    QTest::newRow("escaped right-to-left override") << QUrl(QStringLiteral("https://example.org/%E2%80%AEgpj.exe")) << QString();
+    QTest::newRow("escaped right-to-left override")
+        << QUrl(QStringLiteral("https://example.org/%E2%80%AEgpj.exe")) << QString();
 }
 
 void UpdateLinkTest::launcherOpensNothingButWebUrls()

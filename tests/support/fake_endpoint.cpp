@@ -35,23 +35,40 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Scripted";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Scripted";
     }
 }
 
@@ -144,9 +161,10 @@ int FakeEndpoint::openConnectionCount() const
 
 int FakeEndpoint::activeStreamCount() const
 {
-    return int(std::count_if(m_connections.cbegin(), m_connections.cend(), [](const std::shared_ptr<Connection> &connection) {
-        return !connection->closed && connection->streamLeft > 0;
-    }));
+    return int(
+        std::count_if(m_connections.cbegin(), m_connections.cend(), [](const std::shared_ptr<Connection> &connection) {
+            return !connection->closed && connection->streamLeft > 0;
+        }));
 }
 
 quint16 FakeEndpoint::closedPort()
@@ -199,7 +217,8 @@ void FakeEndpoint::readRequests(const std::shared_ptr<Connection> &connection)
                 continue;
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.insert(name, request.headers.contains(name) ? request.headers.value(name) + ", " + value : value);
+            request.headers.insert(name,
+                                   request.headers.contains(name) ? request.headers.value(name) + ", " + value : value);
         }
         const qsizetype bodyLength = request.headers.value("content-length", "0").toLongLong();
         const qsizetype total = headEnd + 4 + bodyLength;
@@ -255,7 +274,8 @@ void FakeEndpoint::answer(const std::shared_ptr<Connection> &connection, const R
         socket->deleteLater();
         return;
     }
-    QByteArray message = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    QByteArray message
+        = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.location.isEmpty())
         message += "Location: " + response.location + "\r\n";
     const bool withBody = mayHaveBody(response.status);
@@ -296,7 +316,8 @@ void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
     while (connection->streamLeft > 0 && socket->bytesToWrite() < streamPiece) {
         qint64 size = std::min(streamPiece, connection->streamLeft);
         if (connection->streamRate > 0) {
-            const qint64 allowed = connection->streamRate * connection->streamClock.elapsed() / 1000 - connection->streamSent;
+            const qint64 allowed
+                = connection->streamRate * connection->streamClock.elapsed() / 1000 - connection->streamSent;
             size = std::min(size, allowed);
         }
         if (size <= 0)

@@ -12,8 +12,7 @@
 // test can check for it with QVERIFY_THROWS_EXCEPTION.
 namespace FinishTask {
 
-template <typename T>
-QCoro::Task<> settle(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error)
+template<typename T> QCoro::Task<> settle(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error)
 {
     try {
         result.emplace(co_await task);
@@ -33,8 +32,7 @@ inline QCoro::Task<> settle(QCoro::Task<> task, std::exception_ptr &error)
 
 } // namespace FinishTask
 
-template <typename T>
-T finishTask(QCoro::Task<T> task)
+template<typename T> T finishTask(QCoro::Task<T> task)
 {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {

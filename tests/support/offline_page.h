@@ -25,31 +25,32 @@ inline const QByteArray registeredUserPreferences = R"({"userProgram":"QUENDA","
 struct TestServices {
     explicit TestServices(ProgramRegistrationOptions options)
         : services(std::move(options))
-    {
-    }
+    { }
     ApplicationServices services;
 };
 
 // A window with its own services.
-class TestWindow : private TestServices, public MainWindow
+class TestWindow
+    : private TestServices
+    , public MainWindow
 {
 public:
     explicit TestWindow(ProgramRegistrationOptions options = offlinePageOptions())
         : TestServices(std::move(options))
         , MainWindow(services)
-    {
-    }
+    { }
     ApplicationServices &applicationServices() { return services; }
 };
 
 // A page with its own services, shown on its own.
-class TestPage : private TestServices, public HomePage
+class TestPage
+    : private TestServices
+    , public HomePage
 {
 public:
     explicit TestPage(ProgramRegistrationOptions options = offlinePageOptions())
         : TestServices(std::move(options))
         , HomePage(services)
-    {
-    }
+    { }
     ApplicationServices &applicationServices() { return services; }
 };

@@ -46,8 +46,7 @@ QString fillDisk(const QString &filePath)
     const QByteArray block(4096, 'f');
     // Whole blocks first, then single bytes, so that not one byte is left.
     for (const qint64 size : {qint64(4096), qint64(1)}) {
-        while (filler.write(block.constData(), size) == size) {
-        }
+        while (filler.write(block.constData(), size) == size) { }
     }
     // Two pages free again: enough for a lock file, not for a new version of
     // a file of some kilobytes.
@@ -94,13 +93,16 @@ int main(int argc, char *argv[])
                 answer(QStringLiteral("ok"));
             } else if (command == QLatin1String("dump")) {
                 QFile file(filePath);
-                answer(file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QStringLiteral("missing"));
+                answer(file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64())
+                                                      : QStringLiteral("missing"));
             } else if (command == QLatin1String("fill")) {
                 answer(fillDisk(filePath));
             } else if (command == QLatin1String("unfill")) {
                 answer(QFile::remove(fillerPath(filePath)) ? QStringLiteral("ok") : QStringLiteral("error no filler"));
             } else if (command == QLatin1String("entries")) {
-                answer(QDir(QFileInfo(filePath).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(',')));
+                answer(QDir(QFileInfo(filePath).absolutePath())
+                           .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+                           .join(QLatin1Char(',')));
             } else if (command == QLatin1String("quit")) {
                 return 0;
             } else {

@@ -1,6 +1,6 @@
 #include "home/call_to_action_button.h"
-#include "home/sections/call_to_action_section.h"
 #include "home/home_page.h"
+#include "home/sections/call_to_action_section.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
@@ -59,10 +59,14 @@ void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour_data()
     QTest::addColumn<QColor>("hovered");
     // Hovered: a = 31/255; white over #FF4D54 gives (255, 99, 105); black over
     // #3CBEBE gives (53, 167, 167).
-    QTest::newRow("DONATE coral is dark") << QColor::fromRgba(0xFFFF4D54) << QColor(Qt::white) << QColor::fromRgba(0x1FFFFFFF) << QColor::fromRgba(0xFFFF6369);
-    QTest::newRow("CONTACT US teal is light") << QColor::fromRgba(0xFF3CBEBE) << QColor(Qt::black) << QColor::fromRgba(0x1F000000) << QColor::fromRgba(0xFF35A7A7);
-    QTest::newRow("black is dark") << QColor(Qt::black) << QColor(Qt::white) << QColor::fromRgba(0x1FFFFFFF) << QColor::fromRgba(0xFF1F1F1F);
-    QTest::newRow("white is light") << QColor(Qt::white) << QColor(Qt::black) << QColor::fromRgba(0x1F000000) << QColor::fromRgba(0xFFE0E0E0);
+    QTest::newRow("DONATE coral is dark") << QColor::fromRgba(0xFFFF4D54) << QColor(Qt::white)
+                                          << QColor::fromRgba(0x1FFFFFFF) << QColor::fromRgba(0xFFFF6369);
+    QTest::newRow("CONTACT US teal is light") << QColor::fromRgba(0xFF3CBEBE) << QColor(Qt::black)
+                                              << QColor::fromRgba(0x1F000000) << QColor::fromRgba(0xFF35A7A7);
+    QTest::newRow("black is dark") << QColor(Qt::black) << QColor(Qt::white) << QColor::fromRgba(0x1FFFFFFF)
+                                   << QColor::fromRgba(0xFF1F1F1F);
+    QTest::newRow("white is light") << QColor(Qt::white) << QColor(Qt::black) << QColor::fromRgba(0x1F000000)
+                                    << QColor::fromRgba(0xFFE0E0E0);
 }
 
 void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour()
@@ -126,9 +130,12 @@ void CallToActionButtonTest::luminanceOnTheThresholdCountsAsDark()
     QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9D, 0x9D, 0x9D)), CallToActionButton::Brightness::dark);
     QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E)), CallToActionButton::Brightness::light);
     // The alpha channel plays no part.
-    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E, 0x10)), CallToActionButton::Brightness::light);
+    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E, 0x10)),
+             CallToActionButton::Brightness::light);
     // Channels are linearised the WCAG 2.0 way.
-    QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0x9D, 0x9D, 0x9D)) - std::pow((0x9D / 255.0 + 0.055) / 1.055, 2.4)) < 1e-12);
+    QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0x9D, 0x9D, 0x9D))
+                     - std::pow((0x9D / 255.0 + 0.055) / 1.055, 2.4))
+            < 1e-12);
     QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0, 0, 10)) - 0.0722 * (10 / 255.0) / 12.92) < 1e-12);
 }
 
@@ -150,7 +157,9 @@ void CallToActionButtonTest::hoverAddsTheSuffixButNotToTheAccessibleName()
     movePointer(&window, button->geometry().center());
     QCOMPARE(button->caption(), QStringLiteral("DONATE >"));
     QCOMPARE(accessibleName(button), QStringLiteral("DONATE"));
-    QCOMPARE(button->sizeHint().width() - restingWidth, button->fontMetrics().horizontalAdvance(QStringLiteral("DONATE >")) - button->fontMetrics().horizontalAdvance(QStringLiteral("DONATE")));
+    QCOMPARE(button->sizeHint().width() - restingWidth,
+             button->fontMetrics().horizontalAdvance(QStringLiteral("DONATE >"))
+                 - button->fontMetrics().horizontalAdvance(QStringLiteral("DONATE")));
     QCOMPARE(button->sizeHint().height(), button->fontMetrics().height() + 2 * 16);
 
     movePointer(&window, QPoint(5, 5));
@@ -163,7 +172,8 @@ void CallToActionButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
     QWidget window;
     window.resize(400, 200);
     int taps = 0;
-    auto *button = new CallToActionButton(QStringLiteral("CONTACT US"), QColor::fromRgba(0xFF3CBEBE), [&taps] { ++taps; }, &window);
+    auto *button = new CallToActionButton(
+        QStringLiteral("CONTACT US"), QColor::fromRgba(0xFF3CBEBE), [&taps] { ++taps; }, &window);
     button->move(50, 50);
     button->resize(button->sizeHint());
     window.show();

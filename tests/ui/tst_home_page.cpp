@@ -72,7 +72,8 @@ void HomePageTest::trPicksByTheCascade()
     QFETCH(QString, expected);
     TestPage page(offlinePageOptions());
     page.setLanguage(language);
-    QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")), expected);
+    QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")),
+             expected);
     QCOMPARE(languageText(language), QStringLiteral("Language.") + QLatin1String(QTest::currentDataTag()));
 }
 
@@ -153,7 +154,8 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage_data()
     QTest::addColumn<QString>("prefix");
     QTest::newRow("refused, English") << Language::en << LauncherSpy::Answer::refused << "Could not open link: ";
     QTest::newRow("fails, English") << Language::en << LauncherSpy::Answer::fails << "Could not open link: ";
-    QTest::newRow("refused, Portuguese") << Language::pt << LauncherSpy::Answer::refused << "Não foi possível abrir o link: ";
+    QTest::newRow("refused, Portuguese") << Language::pt << LauncherSpy::Answer::refused
+                                         << "Não foi possível abrir o link: ";
     QTest::newRow("fails, French") << Language::fr << LauncherSpy::Answer::fails << "Impossible d'ouvrir le lien : ";
     QTest::newRow("refused, Spanish") << Language::es << LauncherSpy::Answer::refused << "No se pudo abrir el enlace: ";
 }

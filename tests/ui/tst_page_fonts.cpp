@@ -2,11 +2,11 @@
 // font measures (QFontInfo) at the screen's logical DPI, 96 as on Windows and
 // 72 as on macOS, and with a system font made larger than usual.
 #include "home/call_to_action_button.h"
+#include "home/home_page.h"
 #include "home/page_fonts.h"
 #include "home/program_dialog.h"
-#include "home/home_page.h"
-#include "offline_page.h"
 #include "main_window.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 #include "widgets/language_chip.h"
 
@@ -166,7 +166,8 @@ void PageFontsTest::widgetPixelSizes_data()
     QTest::addColumn<int>("pixels");
     for (const qreal scale : {1.0, 1.5}) {
         const auto row = [scale](const char *widget, int pixels) {
-            QTest::addRow("%s, text %d %%", widget, int(scale * 100)) << scale << QString::fromLatin1(widget) << qRound(pixels * scale);
+            QTest::addRow("%s, text %d %%", widget, int(scale * 100))
+                << scale << QString::fromLatin1(widget) << qRound(pixels * scale);
         };
         // The theme's default text size.
         row("langChip_en", 14);
@@ -203,7 +204,8 @@ void PageFontsTest::widgetPixelSizesAt72LogicalDpi()
     // argument takes no drive letter (its colon separates options).
     QTemporaryDir directory(QStringLiteral("page-fonts-XXXXXX"));
     QVERIFY(directory.isValid());
-    const QString configuration = QDir::current().relativeFilePath(directory.filePath(QStringLiteral("screen-72dpi.json")));
+    const QString configuration
+        = QDir::current().relativeFilePath(directory.filePath(QStringLiteral("screen-72dpi.json")));
     QFile file(configuration);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(R"({"screens": [{"name": "mac", "x": 0, "y": 0, "width": 1920, "height": 1080,)"

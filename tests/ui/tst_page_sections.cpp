@@ -1,17 +1,17 @@
 #include "home/call_to_action_button.h"
+#include "home/content_card.h"
+#include "home/home_page.h"
 #include "home/sections/call_to_action_section.h"
 #include "home/sections/hero_section.h"
 #include "home/sections/pitch_section.h"
 #include "home/sections/privacy_section.h"
 #include "home/sections/resource_cards_section.h"
-#include "home/home_page.h"
 #include "home/update_card.h"
-#include "home/content_card.h"
 #include "launcher_spy.h"
-#include "services/update_link.h"
-#include "settings/site_links.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "services/update_link.h"
+#include "settings/site_links.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 #include "widgets/broken_image_icon.h"
@@ -106,10 +106,7 @@ private Q_SLOTS:
         m_preferences = std::make_unique<TempPreferences>();
         m_preferences->writeFile(registeredUserPreferences);
     }
-    void cleanup()
-    {
-        m_preferences.reset();
-    }
+    void cleanup() { m_preferences.reset(); }
 
     void layoutsFollowTheWidthInsideTheMargins_data();
     void layoutsFollowTheWidthInsideTheMargins();
@@ -390,7 +387,9 @@ void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()
         QCOMPARE(image.imageForRatio(2.0).size(), QSize(600, 590));
     }
     for (const QString &name : {QStringLiteral("Our-Approach3-300x300"), QStringLiteral("Our-Approach5-300x300")})
-        QCOMPARE(FittedImage(QStringLiteral(":/assets/images/") + name + QStringLiteral(".png")).imageForRatio(2.0).size(), QSize(600, 600));
+        QCOMPARE(
+            FittedImage(QStringLiteral(":/assets/images/") + name + QStringLiteral(".png")).imageForRatio(2.0).size(),
+            QSize(600, 600));
     // The hero picture has no "@2x" file: it is drawn at twice its box already.
     const FittedImage hero(QStringLiteral(":/assets/images/icono4.png"));
     QCOMPARE(hero.imageForRatio(2.0).size(), QSize(400, 400));
@@ -421,7 +420,8 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
     QCOMPARE(cardTop > scroll->maxOffset(), reachesTheEnd);
 
     QWidget *learner = page->pitchSection()->learnerCard();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, learner->mapTo(window.get(), learner->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      learner->mapTo(window.get(), learner->rect().center()));
     QVERIFY(scroll->isAnimating());
     QTRY_VERIFY_WITH_TIMEOUT(!scroll->isAnimating(), 2000);
     if (reachesTheEnd) {
@@ -457,8 +457,10 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
     QVERIFY(page.heroSection()->intro()->plainText().startsWith(QStringLiteral("Peu importe")));
     QVERIFY(page.heroSection()->intro()->plainText().contains(QStringLiteral("passionnantes.\n\nApprenez")));
     QCOMPARE(page.pitchSection()->learnerCard()->title(), QStringLiteral("Passionné par la programmation ?"));
-    QVERIFY(page.pitchSection()->shareText()->plainText().contains(QStringLiteral("Remplissez le formulaire et rejoignez")));
-    QCOMPARE(page.resourcesHeader()->plainText(), QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :"));
+    QVERIFY(page.pitchSection()->shareText()->plainText().contains(
+        QStringLiteral("Remplissez le formulaire et rejoignez")));
+    QCOMPARE(page.resourcesHeader()->plainText(),
+             QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :"));
     const QList<ContentCard *> &cards = page.resourceCardsSection()->cards();
     QCOMPARE(cards[0]->title(), firstName);
     QCOMPARE(cards[1]->title(), QStringLiteral("Hour of Code"));
@@ -473,10 +475,14 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
     QCOMPARE(cards[0]->title(), firstName);
     auto *firstText = page.findChild<ParagraphLabel *>(QStringLiteral("firstResourceText"));
     QVERIFY(firstText);
-    QCOMPARE(firstText->plainText(),
-             QStringLiteral("O ") + firstName + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. Espanhol e inglês."));
+    QCOMPARE(
+        firstText->plainText(),
+        QStringLiteral("O ") + firstName
+            + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "
+                             "Espanhol e inglês."));
     QVERIFY(firstText->runs().endsWith(QStringLiteral("<b>Espanhol e inglês.</b>")));
-    QVERIFY(page.pitchSection()->learnerCard()->accessibleDescription().endsWith(QStringLiteral("começando por ") + firstName + QLatin1Char('.')));
+    QVERIFY(page.pitchSection()->learnerCard()->accessibleDescription().endsWith(QStringLiteral("começando por ")
+                                                                                 + firstName + QLatin1Char('.')));
 }
 
 void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
@@ -485,21 +491,12 @@ void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
     window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
     HomePage *page = window->homePage();
-    const QStringList expected{QStringLiteral("langChip_en"),
-                               QStringLiteral("langChip_es"),
-                               QStringLiteral("langChip_pt"),
-                               QStringLiteral("langChip_fr"),
-                               QStringLiteral("openUpdateButton"),
-                               QStringLiteral("dismissUpdateButton"),
-                               QStringLiteral("learnerCard"),
-                               QStringLiteral("shareCard"),
-                               QStringLiteral("resourceCard1"),
-                               QStringLiteral("resourceCard2"),
-                               QStringLiteral("resourceCard3"),
-                               QStringLiteral("resourceCard4"),
-                               QStringLiteral("donateButton"),
-                               QStringLiteral("contactButton"),
-                               QStringLiteral("privacyLink")};
+    const QStringList expected{
+        QStringLiteral("langChip_en"),   QStringLiteral("langChip_es"),      QStringLiteral("langChip_pt"),
+        QStringLiteral("langChip_fr"),   QStringLiteral("openUpdateButton"), QStringLiteral("dismissUpdateButton"),
+        QStringLiteral("learnerCard"),   QStringLiteral("shareCard"),        QStringLiteral("resourceCard1"),
+        QStringLiteral("resourceCard2"), QStringLiteral("resourceCard3"),    QStringLiteral("resourceCard4"),
+        QStringLiteral("donateButton"),  QStringLiteral("contactButton"),    QStringLiteral("privacyLink")};
     actionNamed(*page, expected.first())->setFocus(Qt::TabFocusReason);
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (qsizetype step = 1; step < expected.size(); ++step) {
@@ -559,17 +556,31 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage_data()
     QTest::addColumn<QStringList>("buttonNames");
     QTest::addColumn<QString>("privacyName");
     const QString first = SiteLinks::firstResourceName();
-    QTest::newRow("en") << Language::en
-                        << QStringList{"Excited about Coding?", "Skilled in Programming? Share the love!", first, "Hour of Code", "Free Code Camp", "Make and Code"}
+    QTest::newRow("en") << Language::en << QStringList{"Excited about Coding?",
+                                                       "Skilled in Programming? Share the love!",
+                                                       first,
+                                                       "Hour of Code",
+                                                       "Free Code Camp",
+                                                       "Make and Code"}
                         << QStringList{"DONATE", "CONTACT US", "Open update", "Dismiss"} << "Privacy Policy";
     QTest::newRow("es") << Language::es
-                        << QStringList{"¿Te gusta la programación?", "¿Tienes habilidades de programación? ¡Comparte tu pasión!", first, "Hora del Código", "Free Code Camp",
+                        << QStringList{"¿Te gusta la programación?",
+                                       "¿Tienes habilidades de programación? ¡Comparte tu pasión!",
+                                       first,
+                                       "Hora del Código",
+                                       "Free Code Camp",
                                        "Microsoft Creación y Programación"}
-                        << QStringList{"DONAR", "CONTÁCTANOS", "Abrir actualización", "Descartar"} << "Política de Privacidad";
+                        << QStringList{"DONAR", "CONTÁCTANOS", "Abrir actualización", "Descartar"}
+                        << "Política de Privacidad";
     QTest::newRow("fr") << Language::fr
-                        << QStringList{"Passionné par la programmation ?", "Compétent en programmation ? Partagez votre passion !", first, "Hour of Code", "Free Code Camp",
+                        << QStringList{"Passionné par la programmation ?",
+                                       "Compétent en programmation ? Partagez votre passion !",
+                                       first,
+                                       "Hour of Code",
+                                       "Free Code Camp",
                                        "Concevoir et coder"}
-                        << QStringList{"FAIRE UN DON", "CONTACTEZ-NOUS", "Ouvrir la mise à jour", "Ignorer"} << "Politique de confidentialité";
+                        << QStringList{"FAIRE UN DON", "CONTACTEZ-NOUS", "Ouvrir la mise à jour", "Ignorer"}
+                        << "Politique de confidentialité";
 }
 
 void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
@@ -582,7 +593,8 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
     page.applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
     page.setLanguage(language);
 
-    const QStringList cards{"learnerCard", "shareCard", "resourceCard1", "resourceCard2", "resourceCard3", "resourceCard4"};
+    const QStringList cards{"learnerCard",   "shareCard",     "resourceCard1",
+                            "resourceCard2", "resourceCard3", "resourceCard4"};
     const QStringList buttons{"donateButton", "contactButton", "openUpdateButton", "dismissUpdateButton"};
     const auto check = [&page](const QString &objectName, QAccessible::Role role, const QString &name) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(actionNamed(page, objectName));
@@ -601,7 +613,9 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
 
     // The accessible press runs the link like a tap.
     LauncherSpy launcher;
-    QAccessible::queryAccessibleInterface(actionNamed(page, QStringLiteral("privacyLink")))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(actionNamed(page, QStringLiteral("privacyLink")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(launcher.opened(), QStringList{https(SiteLinks::organisationHost(), "/privacy-policy/")});
 }
 

@@ -1,10 +1,10 @@
-#include "offline_page.h"
 #include "fake_endpoint.h"
 #include "home/call_to_action_button.h"
-#include "home/program_dialog.h"
 #include "home/home_page.h"
-#include "services/program_preferences_service.h"
+#include "home/program_dialog.h"
 #include "main_window.h"
+#include "offline_page.h"
+#include "services/program_preferences_service.h"
 #include "store/preference_store.h"
 #include "temp_preferences.h"
 #include "widgets/message_host.h"
@@ -71,7 +71,8 @@ bool isClosed(const QPointer<ProgramDialog> &dialog)
     return !dialog || !dialog->isVisible();
 }
 
-const QJsonObject registered{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")}, {QStringLiteral("hasSeenForm"), true}};
+const QJsonObject registered{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")},
+                             {QStringLiteral("hasSeenForm"), true}};
 
 } // namespace
 
@@ -270,7 +271,8 @@ void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
     QVERIFY(m_endpoint->waitForRequests(1));
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
     QTRY_VERIFY(isClosed(dialog));
-    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Colegio Calvessa"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
+             QStringLiteral("Colegio Calvessa"));
 }
 
 void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
@@ -282,27 +284,32 @@ void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
     pickRow(dialog, 2);
     QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("dialogLanguage_fr")), Qt::LeftButton);
     QCOMPARE(window->homePage()->language(), Language::fr);
-    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programQuestion"))->text(), QStringLiteral("À quel programme participez-vous ?"));
-    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldCaption"))->text(), QStringLiteral("Programme Velmora ?"));
-    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->text(), QStringLiteral("Enregistrer"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programQuestion"))->text(),
+             QStringLiteral("À quel programme participez-vous ?"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldCaption"))->text(),
+             QStringLiteral("Programme Velmora ?"));
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->text(),
+             QStringLiteral("Enregistrer"));
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("École Istrelo"));
     QCOMPARE(dialog->selectedProgram(), QStringLiteral("Istrelo School"));
     // The error line keeps the wording it was produced in.
-    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldError"))->text(), QStringLiteral("Please select an option"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldError"))->text(),
+             QStringLiteral("Please select an option"));
     auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("programDropdown"));
     QCOMPARE(dropdown->itemText(6), QStringLiteral("École Primaire Tollmere"));
 }
 
 void ProgramFlowTest::outcomeOfSave_data()
 {
-    QTest::addColumn<int>("status");      // 0: no server (refused), -1: too slow
+    QTest::addColumn<int>("status"); // 0: no server (refused), -1: too slow
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("queued");
     QTest::newRow("success") << 200 << "Data sent successfully" << false;
     QTest::newRow("created") << 201 << "Data sent successfully" << false;
     QTest::newRow("server error") << 500 << "Error sending data. Server responded with status code: 500" << true;
     QTest::newRow("time-out") << -1 << "Error: Request timed out. We will retry automatically later." << true;
-    QTest::newRow("network error") << 0 << "Error: Could not connect to server. We will retry automatically later." << true;
+    QTest::newRow("network error") << 0 << "Error: Could not connect to server. We will retry automatically later."
+                                   << true;
 }
 
 void ProgramFlowTest::outcomeOfSave()
@@ -332,7 +339,8 @@ void ProgramFlowTest::outcomeOfSave()
     QVERIFY(!button->isEnabled());
     QVERIFY(page->isSubmittingProgram());
     // Stored before the first request went out.
-    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
+             QStringLiteral("QUENDA"));
     QVERIFY(storedPreferences(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
 
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
@@ -342,7 +350,8 @@ void ProgramFlowTest::outcomeOfSave()
     QCOMPARE(shown.first().at(0).toString(), message);
     const QColor background = shown.first().at(1).value<QColor>();
     QCOMPARE(background, QColor::fromRgba(queued ? HomePage::failureMessageColor : HomePage::successMessageColor));
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")),
+             queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 }
 
@@ -355,9 +364,12 @@ void ProgramFlowTest::outcomeMessagesMeetContrastAA()
         host->setDisplayDuration(1);
         QTRY_VERIFY(host->currentText().isEmpty());
         host->showMessage(QStringLiteral("message"), QColor::fromRgba(background));
-        const QColor text = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
-        const double lighter = std::max(CallToActionButton::relativeLuminance(text), CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
-        const double darker = std::min(CallToActionButton::relativeLuminance(text), CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
+        const QColor text
+            = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
+        const double lighter = std::max(CallToActionButton::relativeLuminance(text),
+                                        CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
+        const double darker = std::min(CallToActionButton::relativeLuminance(text),
+                                       CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
         const double contrast = (lighter + 0.05) / (darker + 0.05);
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
@@ -381,7 +393,8 @@ void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
         window->resize(size);
         QTRY_COMPARE(overlay->size(), window->homePage()->size());
         const QRect panel = dialog->geometry();
-        QVERIFY2(panel.left() >= 16 && panel.right() <= overlay->width() - 16, qPrintable(QStringLiteral("%1").arg(panel.width())));
+        QVERIFY2(panel.left() >= 16 && panel.right() <= overlay->width() - 16,
+                 qPrintable(QStringLiteral("%1").arg(panel.width())));
         QVERIFY(panel.top() >= 24 && panel.bottom() <= overlay->height() - 24);
     }
 }
@@ -415,7 +428,8 @@ void ProgramFlowTest::dialogIsFoundByScreenReaders()
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("What program do you attend?"));
     auto *dropdown = dialog->findChild<QComboBox *>(QStringLiteral("programDropdown"));
     QCOMPARE(QAccessible::queryAccessibleInterface(dropdown)->role(), QAccessible::ComboBox);
-    QCOMPARE(QAccessible::queryAccessibleInterface(dropdown)->text(QAccessible::Name), QStringLiteral("Velmora program?"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(dropdown)->text(QAccessible::Name),
+             QStringLiteral("Velmora program?"));
     auto *button = dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"));
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::Button);
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Save"));
@@ -439,7 +453,8 @@ void ProgramFlowTest::nextStartSendsTheQueueSilently()
 void ProgramFlowTest::queueIsSentInOrderOneAtATime()
 {
     QJsonObject stored = registered;
-    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
+    stored.insert(QStringLiteral("pendingProgramQueue"),
+                  QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
     m_preferences->writeFile(preferencesJson(stored));
     m_endpoint->setDefaultResponse(answer(200, 100ms));
     auto window = openWindow();
@@ -465,7 +480,8 @@ void ProgramFlowTest::failedResubmissionKeepsItsValue()
     QVERIFY(m_endpoint->waitForRequests(4));
     QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
     QCOMPARE(shown.count(), 1);
-    QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
+    QCOMPARE(shown.first().at(0).toString(),
+             QStringLiteral("Error sending data. Server responded with status code: 500"));
 }
 
 void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
@@ -500,7 +516,8 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     QCoro::waitFor(first);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
-    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
+             QStringLiteral("Pellaro"));
 }
 
 void ProgramFlowTest::quittingDuringASubmissionLeavesTheValueQueued()
@@ -532,7 +549,8 @@ void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
     m_endpoint->setDefaultResponse(answer(200, 10000ms));
     QProcess probe;
     probe.setProgram(QStringLiteral(SUBMISSION_PROBE_PATH));
-    probe.setArguments({QCoreApplication::applicationName(), m_endpoint->url().toString(), QStringLiteral("Brenmoor Foundation")});
+    probe.setArguments(
+        {QCoreApplication::applicationName(), m_endpoint->url().toString(), QStringLiteral("Brenmoor Foundation")});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     probe.setProcessEnvironment(environment);
@@ -542,7 +560,8 @@ void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
     probe.kill();
     QVERIFY(probe.waitForFinished());
     QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
+             QStringLiteral("Brenmoor Foundation"));
 
     // The next start sends it again, and the stored queue ends up empty.
     m_endpoint->setDefaultResponse(answer(200));
@@ -574,8 +593,10 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     QVERIFY(!window->homePage()->isSubmittingProgram());
     // After the outcome of the submission, the failure to keep the choice.
     QTRY_COMPARE(shown.count(), 2);
-    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : 500"));
-    QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur."));
+    QCOMPARE(shown.at(0).at(0).toString(),
+             QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : 500"));
+    QCOMPARE(shown.at(1).at(0).toString(),
+             QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur."));
     window.reset();
     QDir(m_preferences->filePath()).removeRecursively();
 }
@@ -625,7 +646,8 @@ void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()
 void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
 {
     QJsonObject stored = registered;
-    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), 7, QJsonValue(), QStringLiteral("B")});
+    stored.insert(QStringLiteral("pendingProgramQueue"),
+                  QJsonArray{QStringLiteral("A"), 7, QJsonValue(), QStringLiteral("B")});
     m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
     HomePage *page = window->homePage();
@@ -643,7 +665,8 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
     m_endpoint->setDefaultResponse(answer(500));
     QCoro::waitFor(page->registration()->submitChoice(QStringLiteral("C")));
     QCOMPARE(shown.count(), 1);
-    QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Error sending data. Server responded with status code: 500"));
+    QCOMPARE(shown.first().at(0).toString(),
+             QStringLiteral("Error sending data. Server responded with status code: 500"));
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 }
@@ -651,7 +674,8 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
 void ProgramFlowTest::quittingDuringAResubmissionPassDropsWhatWasDelivered()
 {
     QJsonObject stored = registered;
-    stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    stored.insert(QStringLiteral("pendingProgramQueue"),
+                  QJsonArray{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     m_preferences->writeFile(preferencesJson(stored));
     m_endpoint->enqueue(answer(200));
     m_endpoint->setDefaultResponse(answer(200, 5000ms));

@@ -1,10 +1,10 @@
 // The window on the smallest screen the application is used on, 320 x 480:
 // the window, the page and the program dialog stay on the screen.
-#include "offline_page.h"
 #include "fake_endpoint.h"
-#include "home/program_dialog.h"
 #include "home/home_page.h"
+#include "home/program_dialog.h"
 #include "main_window.h"
+#include "offline_page.h"
 #include "temp_preferences.h"
 #include "widgets/modal_overlay.h"
 #include "widgets/page_block.h"
@@ -42,8 +42,9 @@ void SmallScreenTest::windowPageAndDialogFitTheScreen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QVERIFY2(available.contains(window.frameGeometry()),
-             qPrintable(QStringLiteral("%1 x %2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
+    QVERIFY2(
+        available.contains(window.frameGeometry()),
+        qPrintable(QStringLiteral("%1 x %2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
     HomePage *page = window.homePage();
     QCOMPARE(page->width(), window.width());
     for (const PageBlock *block : page->findChildren<PageBlock *>())

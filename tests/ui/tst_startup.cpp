@@ -1,8 +1,8 @@
 #include "home/home_page.h"
-#include "services/update_link.h"
 #include "main_window.h"
-#include "startup.h"
 #include "offline_page.h"
+#include "services/update_link.h"
+#include "startup.h"
 #include "temp_preferences.h"
 
 #include <QCoro/QCoroTask>
@@ -21,7 +21,8 @@ private Q_SLOTS:
 void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
 {
     TempPreferences preferences;
-    preferences.writeFile(R"({"userProgram":"QUENDA","hasSeenForm":true,"lastNotificationUrl":"  https://example.org/news  "})");
+    preferences.writeFile(
+        R"({"userProgram":"QUENDA","hasSeenForm":true,"lastNotificationUrl":"  https://example.org/news  "})");
     ApplicationServices services(offlinePageOptions());
     const UpdateLink &link = services.updateLink();
 

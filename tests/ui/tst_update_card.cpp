@@ -1,9 +1,9 @@
 #include "home/home_page.h"
 #include "home/update_card.h"
 #include "launcher_spy.h"
-#include "services/update_link.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "services/update_link.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
@@ -49,14 +49,8 @@ class UpdateCardTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::light().applyTo(*qApp); }
-    void init()
-    {
-        m_preferences = std::make_unique<TempPreferences>();
-    }
-    void cleanup()
-    {
-        m_preferences.reset();
-    }
+    void init() { m_preferences = std::make_unique<TempPreferences>(); }
+    void cleanup() { m_preferences.reset(); }
 
     void withoutALinkTheCardTakesNoSpace_data();
     void withoutALinkTheCardTakesNoSpace();
@@ -76,7 +70,8 @@ private:
     // loaded as at start.
     std::unique_ptr<TestWindow> shownWindow(std::optional<QString> storedLink, int width = 800)
     {
-        QJsonObject stored{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")}, {QStringLiteral("hasSeenForm"), true}};
+        QJsonObject stored{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")},
+                           {QStringLiteral("hasSeenForm"), true}};
         if (storedLink)
             stored.insert(QStringLiteral("lastNotificationUrl"), *storedLink);
         m_preferences->writeFile(QJsonDocument(stored).toJson());
@@ -189,11 +184,14 @@ void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("launches");
-    QTest::newRow("not a URI, English") << "http://exa mple.org/update" << LauncherSpy::Answer::opened << Language::en << "Could not open update link." << 0;
-    QTest::newRow("refused, French") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::fr << "Impossible d’ouvrir le lien de mise à jour." << 1;
+    QTest::newRow("not a URI, English") << "http://exa mple.org/update" << LauncherSpy::Answer::opened << Language::en
+                                        << "Could not open update link." << 0;
+    QTest::newRow("refused, French") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::fr
+                                     << "Impossible d’ouvrir le lien de mise à jour." << 1;
     QTest::newRow("refused, Spanish") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::es
                                       << "No se pudo abrir el enlace de actualización." << 1;
-    QTest::newRow("not a URI, Portuguese") << "::not a link::" << LauncherSpy::Answer::opened << Language::pt << "Não foi possível abrir o link de atualização." << 0;
+    QTest::newRow("not a URI, Portuguese") << "::not a link::" << LauncherSpy::Answer::opened << Language::pt
+                                           << "Não foi possível abrir o link de atualização." << 0;
 }
 
 void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage()
@@ -230,7 +228,8 @@ void UpdateCardTest::openingKeepsTheCard()
     settle();
     QCOMPARE(shown.count(), 0);
     QVERIFY(page->updateCard()->isVisible());
-    QCOMPARE(window->applicationServices().updateLink().value(), std::optional<QString>(QStringLiteral("https://example.org/update")));
+    QCOMPARE(window->applicationServices().updateLink().value(),
+             std::optional<QString>(QStringLiteral("https://example.org/update")));
 }
 
 void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
@@ -279,26 +278,38 @@ void UpdateCardTest::theCardShowsWhatOpens_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("web link") << "https://example.org/update?id=7" << "https://example.org/update?id=7" << true;
-    QTest::newRow("scheme and host in capitals") << "HTTPS://Example.ORG/News" << "https://example.org/News" << true;
-    QTest::newRow("escaped letter") << "https://example.org/%7Euser/%41" << "https://example.org/~user/A" << true;
-    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("https://example.org/mise-à-jour") << QString::fromUtf8("https://example.org/mise-à-jour")
-                                          << true;
-    QTest::newRow("emoji") << QStringLiteral("https://example.org/\U0001F600") << QStringLiteral("https://example.org/\U0001F600") << true;
-    QTest::newRow("right-to-left override") << QStringLiteral("https://example.org/\u202Egpj.exe") << "https://example.org/<U+202E>gpj.exe" << false;
-    QTest::newRow("escaped right-to-left override") << "https://example.org/%E2%80%AEgpj.exe" << "https://example.org/%E2%80%AEgpj.exe" << false;
+    QTest::newRow("web link") << "https://example.org/update?id=7"
+                              << "https://example.org/update?id=7" << true;
+    QTest::newRow("scheme and host in capitals") << "HTTPS://Example.ORG/News"
+                                                 << "https://example.org/News" << true;
+    QTest::newRow("escaped letter") << "https://example.org/%7Euser/%41"
+                                    << "https://example.org/~user/A" << true;
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("https://example.org/mise-à-jour")
+                                          << QString::fromUtf8("https://example.org/mise-à-jour") << true;
+    QTest::newRow("emoji") << QStringLiteral("https://example.org/\U0001F600")
+                           << QStringLiteral("https://example.org/\U0001F600") << true;
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("https://example.org/\u202Egpj.exe") << "https://example.org/<U+202E>gpj.exe" << false;
+    QTest::newRow("escaped right-to-left override") << "https://example.org/%E2%80%AEgpj.exe"
+                                                    << "https://example.org/%E2%80%AEgpj.exe" << false;
     QTest::newRow("embeddings and overrides") << QStringLiteral("https://example.org/\u202A\u202B\u202C\u202D.exe")
                                               << "https://example.org/<U+202A><U+202B><U+202C><U+202D>.exe" << false;
     QTest::newRow("isolates") << QStringLiteral("https://example.org/\u2066\u2067\u2068\u2069.exe")
                               << "https://example.org/<U+2066><U+2067><U+2068><U+2069>.exe" << false;
-    QTest::newRow("marks") << QStringLiteral("https://example.org/\u200E\u200F\u061C.exe") << "https://example.org/<U+200E><U+200F><U+061C>.exe"
-                           << false;
-    QTest::newRow("zero width space in the host") << QStringLiteral("https://exa\u200Bmple.org/") << "https://exa<U+200B>mple.org/" << false;
-    QTest::newRow("new line and tab inside") << "https://example.org/a\n\tb" << "https://example.org/a<U+000A><U+0009>b" << false;
-    QTest::newRow("no-break space") << QStringLiteral("https://example.org/a\u00A0b") << "https://example.org/a<U+00A0>b" << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << "javascript:alert(1)" << false;
-    QTest::newRow("desktop file") << "file:///tmp/x.desktop" << "file:///tmp/x.desktop" << false;
-    QTest::newRow("command-line option") << "--remote-debugging-port=9222" << "--remote-debugging-port=9222" << false;
+    QTest::newRow("marks") << QStringLiteral("https://example.org/\u200E\u200F\u061C.exe")
+                           << "https://example.org/<U+200E><U+200F><U+061C>.exe" << false;
+    QTest::newRow("zero width space in the host")
+        << QStringLiteral("https://exa\u200Bmple.org/") << "https://exa<U+200B>mple.org/" << false;
+    QTest::newRow("new line and tab inside") << "https://example.org/a\n\tb"
+                                             << "https://example.org/a<U+000A><U+0009>b" << false;
+    QTest::newRow("no-break space") << QStringLiteral("https://example.org/a\u00A0b")
+                                    << "https://example.org/a<U+00A0>b" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "javascript:alert(1)" << false;
+    QTest::newRow("desktop file") << "file:///tmp/x.desktop"
+                                  << "file:///tmp/x.desktop" << false;
+    QTest::newRow("command-line option") << "--remote-debugging-port=9222"
+                                         << "--remote-debugging-port=9222" << false;
 }
 
 void UpdateCardTest::theCardShowsWhatOpens()

@@ -39,7 +39,8 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &processId);
     wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
-    if (processId == search->processId && IsWindowVisible(window) && QString::fromWCharArray(title) == QLatin1String("Solvane")) {
+    if (processId == search->processId && IsWindowVisible(window)
+        && QString::fromWCharArray(title) == QLatin1String("Solvane")) {
         search->found = window;
         return FALSE;
     }
@@ -51,10 +52,12 @@ HWND applicationWindow(qint64 processId)
 {
     WindowSearch search;
     search.processId = DWORD(processId);
-    const bool found = QTest::qWaitFor([&search] {
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    }, 20000);
+    const bool found = QTest::qWaitFor(
+        [&search] {
+            EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        20000);
     return found ? search.found : nullptr;
 }
 
@@ -90,8 +93,9 @@ void SessionEndTest::sessionEndQueuesAnUnconfirmedRegistration()
     // The application on Windows' own platform, with real windows.
     QProcess probe;
     probe.setProgram(QStringLiteral(SESSION_END_PROBE_PATH));
-    probe.setArguments({QCoreApplication::organizationName(), QCoreApplication::applicationName(), endpoint.url().toString(),
-                        QStringLiteral("Brenmoor Foundation"), QStringLiteral("-platform"), QStringLiteral("windows")});
+    probe.setArguments({QCoreApplication::organizationName(), QCoreApplication::applicationName(),
+                        endpoint.url().toString(), QStringLiteral("Brenmoor Foundation"), QStringLiteral("-platform"),
+                        QStringLiteral("windows")});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     probe.setProcessEnvironment(environment);
@@ -99,7 +103,8 @@ void SessionEndTest::sessionEndQueuesAnUnconfirmedRegistration()
     probe.start();
     QVERIFY(probe.waitForStarted());
     QVERIFY(endpoint.waitForRequests(1, 20s));
-    QCOMPARE(storedList(preferences, ProgramPreferencesService::submissionsInProgressKey), QStringList{QStringLiteral("Brenmoor Foundation")});
+    QCOMPARE(storedList(preferences, ProgramPreferencesService::submissionsInProgressKey),
+             QStringList{QStringLiteral("Brenmoor Foundation")});
     QCOMPARE(storedList(preferences, ProgramPreferencesService::pendingProgramQueueKey), QStringList{});
 
     const HWND window = applicationWindow(probe.processId());
@@ -112,7 +117,8 @@ void SessionEndTest::sessionEndQueuesAnUnconfirmedRegistration()
     probe.kill();
     QVERIFY(probe.waitForFinished(10000));
 
-    QCOMPARE(storedList(preferences, ProgramPreferencesService::pendingProgramQueueKey), QStringList{QStringLiteral("Brenmoor Foundation")});
+    QCOMPARE(storedList(preferences, ProgramPreferencesService::pendingProgramQueueKey),
+             QStringList{QStringLiteral("Brenmoor Foundation")});
     QCOMPARE(storedList(preferences, ProgramPreferencesService::submissionsInProgressKey), QStringList{});
     QCOMPARE(endpoint.requests().size(), 1);
 }

@@ -89,12 +89,13 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
 
     // Another program holds the file open and lets others only read it, as
     // an editor or a scanner may: Windows refuses to replace it.
-    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     QVERIFY(held != INVALID_HANDLE_VALUE);
     bool refused = false;
     try {
-        store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("first"), QStringLiteral("second")});
+        store->setStringList(QStringLiteral("pendingProgramQueue"),
+                             {QStringLiteral("first"), QStringLiteral("second")});
     } catch (const StoreError &) {
         refused = true;
     }
@@ -104,10 +105,12 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     QCOMPARE(file.readAll(), before);
     file.close();
     // The refused change is still visible and reaches the disk with the next one.
-    QCOMPARE(store->getStringList(QStringLiteral("pendingProgramQueue")), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(store->getStringList(QStringLiteral("pendingProgramQueue")),
+             (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     store->setStringList(QStringLiteral("otherList"), {QStringLiteral("x")});
     auto reread = std::make_shared<PreferenceStore>(path);
-    QCOMPARE(reread->getStringList(QStringLiteral("pendingProgramQueue")), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(reread->getStringList(QStringLiteral("pendingProgramQueue")),
+             (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 QTEST_MAIN(WindowsPathsTest)

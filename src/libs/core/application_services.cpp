@@ -8,7 +8,6 @@ ApplicationServices::ApplicationServices(ProgramRegistrationOptions options, con
                                                                           : preferencesFile))
     , m_updateLink(std::make_unique<UpdateLink>(m_store))
     , m_registration(std::make_unique<ProgramRegistration>(m_store, std::move(options)))
-{
-}
+{ }
 
 ApplicationServices::~ApplicationServices() = default;

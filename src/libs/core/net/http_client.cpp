@@ -10,8 +10,7 @@ std::shared_ptr<HttpClient> HttpClient::create()
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 HttpClient::~HttpClient() = default;
 

@@ -26,8 +26,7 @@ bool isHidden(char32_t codePoint)
 
 // Calls step(codePoint, units) for each code point of the text, a lone
 // surrogate counting as one.
-template <typename Step>
-void forEachCodePoint(QStringView text, Step step)
+template<typename Step> void forEachCodePoint(QStringView text, Step step)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar unit = text[i];

@@ -66,7 +66,8 @@ BOOL WINAPI onConsoleControl(DWORD event)
     // A second event ends the program at once, should quitting hang.
     if (quitRequested.exchange(true))
         return FALSE;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         // The system ends the process as soon as this returns: hold it until
         // main returns (which ends this thread) or the system's own limit.
@@ -86,7 +87,5 @@ void TerminationSignals::quitApplicationOnSignal(QCoreApplication &)
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 #else
-void TerminationSignals::quitApplicationOnSignal(QCoreApplication &)
-{
-}
+void TerminationSignals::quitApplicationOnSignal(QCoreApplication &) { }
 #endif

@@ -31,11 +31,8 @@ ProgramRegistration::ProgramRegistration(std::shared_ptr<PreferenceStore> store,
 {
     if (m_options.sslConfiguration)
         m_httpClient->setSslConfiguration(*m_options.sslConfiguration);
-    m_submissions = std::make_shared<ProgramSubmissionService>(m_httpClient,
-                                                               m_options.maxAttempts,
-                                                               m_options.requestTimeout,
-                                                               m_options.endpoint,
-                                                               m_options.retryPauseUnit);
+    m_submissions = std::make_shared<ProgramSubmissionService>(
+        m_httpClient, m_options.maxAttempts, m_options.requestTimeout, m_options.endpoint, m_options.retryPauseUnit);
 }
 
 ProgramRegistration::~ProgramRegistration()
@@ -96,7 +93,8 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
     try {
         preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("The program choice could not be stored yet: ") + QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("The program choice could not be stored yet: ")
+                + QString::fromUtf8(error.what());
     }
 
     std::exception_ptr failure;
@@ -122,7 +120,7 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
             preferences->markSubmissionDelivered(program);
         } catch (const std::exception &error) {
             qWarning().noquote() << QStringLiteral("A delivered program is still recorded as under way: ")
-                                        + QString::fromUtf8(error.what());
+                    + QString::fromUtf8(error.what());
         }
     }
 
@@ -205,7 +203,7 @@ void ProgramRegistration::settleNow()
         m_preferences->writeUnsavedChanges();
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Preferences could not be written before quitting: ")
-                                    + QString::fromUtf8(error.what());
+                + QString::fromUtf8(error.what());
     }
     m_httpClient->close();
 }

@@ -55,7 +55,8 @@ QStringList repairedPrograms(QJsonObject &values, const QString &key)
         for (const QJsonValue &item : std::as_const(unreadable))
             aside.append(item);
         values.insert(asideKey, aside);
-        qDebug().noquote() << QStringLiteral("Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
+        qDebug().noquote() << QStringLiteral(
+                                  "Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
                                   .arg(unreadable.size())
                                   .arg(key, asideKey);
     }
@@ -115,8 +116,7 @@ void saveChoice(QJsonObject &values, bool isMacOS, const QString &program)
 
 ProgramPreferencesService::ProgramPreferencesService(std::shared_ptr<PreferenceStore> store)
     : m_store(std::move(store))
-{
-}
+{ }
 
 ProgramPreferencesSnapshot ProgramPreferencesService::load(bool isMacOS) const
 {

@@ -201,10 +201,8 @@ QCoro::Task<ProgramSubmissionResult> submit(Submission submission)
 
 } // namespace
 
-ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> client,
-                                                   int maxAttempts,
-                                                   std::chrono::milliseconds requestTimeout,
-                                                   Endpoint endpoint,
+ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> client, int maxAttempts,
+                                                   std::chrono::milliseconds requestTimeout, Endpoint endpoint,
                                                    std::chrono::milliseconds pauseUnit,
                                                    std::chrono::milliseconds abandonedReplyGrace)
     : m_client(std::move(client))
@@ -213,8 +211,7 @@ ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> c
     , m_endpoint(std::move(endpoint))
     , m_pauseUnit(pauseUnit)
     , m_abandonedReplyGrace(abandonedReplyGrace)
-{
-}
+{ }
 
 ProgramSubmissionService::Endpoint ProgramSubmissionService::productionEndpoint()
 {
@@ -229,6 +226,12 @@ QByteArray ProgramSubmissionService::requestBody(const QString &program)
 QCoro::Task<ProgramSubmissionResult> ProgramSubmissionService::submitProgram(const QString &program) const
 {
     // Everything the submission needs is copied into its own frame.
-    return submit(Submission{m_client, m_maxAttempts, m_requestTimeout, m_endpoint, m_pauseUnit, m_abandonedReplyGrace,
-                             requestBody(program), {}});
+    return submit(Submission{m_client,
+                             m_maxAttempts,
+                             m_requestTimeout,
+                             m_endpoint,
+                             m_pauseUnit,
+                             m_abandonedReplyGrace,
+                             requestBody(program),
+                             {}});
 }

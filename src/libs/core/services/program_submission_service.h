@@ -32,8 +32,7 @@ public:
         QString token;
     };
 
-    explicit ProgramSubmissionService(std::shared_ptr<HttpClient> client,
-                                      int maxAttempts = 3,
+    explicit ProgramSubmissionService(std::shared_ptr<HttpClient> client, int maxAttempts = 3,
                                       std::chrono::milliseconds requestTimeout = std::chrono::seconds(15),
                                       Endpoint endpoint = productionEndpoint(),
                                       std::chrono::milliseconds pauseUnit = std::chrono::milliseconds(400),

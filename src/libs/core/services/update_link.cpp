@@ -10,8 +10,7 @@
 UpdateLink::UpdateLink(std::shared_ptr<PreferenceStore> store, QObject *parent)
     : QObject(parent)
     , m_store(std::move(store))
-{
-}
+{ }
 
 UpdateLink::~UpdateLink() = default;
 

@@ -56,7 +56,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-
     std::shared_ptr<PreferenceStore> m_store;
     std::optional<QString> m_value;
     bool m_loaded = false;

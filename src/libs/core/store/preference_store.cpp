@@ -46,8 +46,7 @@ QString describeType(const QJsonValue &value)
 
 PreferenceStore::PreferenceStore(QString filePath)
     : m_filePath(std::move(filePath))
-{
-}
+{ }
 
 QString PreferenceStore::defaultFilePath()
 {
@@ -218,8 +217,9 @@ void PreferenceStore::apply(QList<Edit> edits)
     const QByteArray content = QJsonDocument(values).toJson(QJsonDocument::Indented);
     const qint64 written = file.write(content);
     if (written != content.size() || !file.flush()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : QStringLiteral("only part of the file could be written");
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("only part of the file could be written");
         file.cancelWriting();
         throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, reason));
     }

@@ -19,7 +19,8 @@ double linearChannel(double channel)
 
 } // namespace
 
-CallToActionButton::CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent)
+CallToActionButton::CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap,
+                                       QWidget *parent)
     : TapTarget(parent)
     , m_color(color)
     , m_onTap(std::move(onTap))
@@ -57,7 +58,8 @@ double CallToActionButton::relativeLuminance(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     // From the 8-bit channels in double precision (QColor's own F values are floats).
-    return 0.2126 * linearChannel(rgb.red() / 255.0) + 0.7152 * linearChannel(rgb.green() / 255.0) + 0.0722 * linearChannel(rgb.blue() / 255.0);
+    return 0.2126 * linearChannel(rgb.red() / 255.0) + 0.7152 * linearChannel(rgb.green() / 255.0)
+        + 0.0722 * linearChannel(rgb.blue() / 255.0);
 }
 
 double CallToActionButton::contrastTerm(double luminance)
@@ -86,12 +88,14 @@ QColor CallToActionButton::composite(const QColor &overlay, const QColor &base)
     const double a = overlay.alpha() / 255.0;
     const auto channel = [a](int over, int under) { return int(std::lround(a * over + (1 - a) * under)); };
     const int alpha = int(std::lround(overlay.alpha() + (1 - a) * base.alpha()));
-    return QColor(channel(overlay.red(), base.red()), channel(overlay.green(), base.green()), channel(overlay.blue(), base.blue()), alpha);
+    return QColor(channel(overlay.red(), base.red()), channel(overlay.green(), base.green()),
+                  channel(overlay.blue(), base.blue()), alpha);
 }
 
 QColor CallToActionButton::overlayColor() const
 {
-    return estimateBrightness(m_color) == Brightness::dark ? QColor(255, 255, 255, overlayAlpha) : QColor(0, 0, 0, overlayAlpha);
+    return estimateBrightness(m_color) == Brightness::dark ? QColor(255, 255, 255, overlayAlpha)
+                                                           : QColor(0, 0, 0, overlayAlpha);
 }
 
 QColor CallToActionButton::labelColor() const
@@ -149,7 +153,6 @@ void CallToActionButton::paintEvent(QPaintEvent *)
     painter.setPen(labelColor());
     painter.setFont(font());
     painter.drawText(rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
-                     int(Qt::AlignCenter) | Qt::TextSingleLine,
-                     caption());
+                     int(Qt::AlignCenter) | Qt::TextSingleLine, caption());
     paintFocusRing(painter);
 }

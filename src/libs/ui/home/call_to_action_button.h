@@ -19,7 +19,8 @@ class CallToActionButton : public TapTarget
 public:
     enum class Brightness { dark, light };
 
-    CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap, QWidget *parent = nullptr);
+    CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap,
+                       QWidget *parent = nullptr);
     ~CallToActionButton() override;
 
     // The configuration: the caption (already localised, also the accessible

@@ -1,24 +1,24 @@
 #include "home/home_page.h"
 #include "theme/page_colors.h"
 
-#include "home/program_dialog.h"
-#include "widgets/modal_overlay.h"
-#include "platform/url_launcher.h"
 #include "application_services.h"
+#include "home/program_dialog.h"
+#include "platform/url_launcher.h"
 #include "registration/program_registration.h"
 #include "widgets/flow_layout.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
+#include "widgets/modal_overlay.h"
 #include "widgets/page_block.h"
 #include "widgets/scroll_controller.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QWindow>
 #include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 HomePage::HomePage(ApplicationServices &services, QWidget *parent)
     : QWidget(parent)
@@ -56,7 +56,8 @@ void HomePage::buildFrame()
     column->setSpacing(0);
 
     // 1: the language selectors, top right, 50 from the top and 16 from the right.
-    auto *selectorRow = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
+    auto *selectorRow
+        = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
     // One line at the right edge; on a very narrow window (a 320 px screen)
     // the selectors wrap, right-aligned, rather than run off the page.
     auto *chipRow = new QWidget(selectorRow);
@@ -192,7 +193,7 @@ void HomePage::showEvent(QShowEvent *event)
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
     const bool drawing = event->type() == QEvent::UpdateRequest
-                         || (event->type() == QEvent::Expose && m_watchedWindow && m_watchedWindow->isExposed());
+        || (event->type() == QEvent::Expose && m_watchedWindow && m_watchedWindow->isExposed());
     if (watched == m_watchedWindow && drawing && !m_frameNoticeQueued) {
         // The window draws while it handles this event; what waits for the
         // frame runs right after, once the drawing is done.
@@ -221,11 +222,10 @@ QCoro::Task<> HomePage::openLink(QString url)
     }
     if (opened || !self || !self->m_mounted)
         co_return;
-    self->m_messageHost->showMessage(self->tr(QStringLiteral("Could not open link: "),
-                                             QStringLiteral("No se pudo abrir el enlace: "),
-                                             QStringLiteral("Não foi possível abrir o link: "),
-                                             QStringLiteral("Impossible d'ouvrir le lien : "))
-                                    + url);
+    self->m_messageHost->showMessage(
+        self->tr(QStringLiteral("Could not open link: "), QStringLiteral("No se pudo abrir el enlace: "),
+                 QStringLiteral("Não foi possível abrir o link: "), QStringLiteral("Impossible d'ouvrir le lien : "))
+        + url);
 }
 
 void HomePage::requestProgramDialog()
@@ -244,9 +244,8 @@ void HomePage::showProgramDialog()
     auto *dialog = new ProgramDialog(m_language, this);
     m_programDialog = dialog;
     connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::setLanguage);
-    connect(dialog, &ProgramDialog::programChosen, this, [this](const QString &program) {
-        submitChosenProgram(program);
-    });
+    connect(dialog, &ProgramDialog::programChosen, this,
+            [this](const QString &program) { submitChosenProgram(program); });
     connect(dialog, &ProgramDialog::closed, this, [this, dialog] {
         dialog->overlay()->deleteLater();
         if (m_mounted)
@@ -268,7 +267,8 @@ QCoro::Task<> HomePage::submitChosenProgram(QString program)
     try {
         co_await registration->submitChoice(program);
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("The program choice could not be kept: ") + QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("The program choice could not be kept: ")
+                + QString::fromUtf8(error.what());
         failed = true;
     }
     if (!self || !self->m_mounted)
@@ -295,33 +295,36 @@ void HomePage::showOutcome(const ProgramSubmissionResult &result)
     const QColor failure = QColor::fromRgba(failureMessageColor);
     switch (result.status) {
     case ProgramSubmissionStatus::success:
-        m_messageHost->showMessage(tr(QStringLiteral("Data sent successfully"),
-                                     QStringLiteral("Datos enviados exitosamente"),
-                                     QStringLiteral("Dados enviados com sucesso"),
-                                     QStringLiteral("Données envoyées avec succès")),
-                                  success);
+        m_messageHost->showMessage(
+            tr(QStringLiteral("Data sent successfully"), QStringLiteral("Datos enviados exitosamente"),
+               QStringLiteral("Dados enviados com sucesso"), QStringLiteral("Données envoyées avec succès")),
+            success);
         return;
     case ProgramSubmissionStatus::timeout:
-        m_messageHost->showMessage(tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
-                                     QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
-                                     QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
-                                     QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
-                                  failure);
+        m_messageHost->showMessage(
+            tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
+               QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
+               QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
+               QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
+            failure);
         return;
     case ProgramSubmissionStatus::networkError:
-        m_messageHost->showMessage(tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
-                                     QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
-                                     QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
-                                     QStringLiteral("Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
-                                  failure);
+        m_messageHost->showMessage(
+            tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
+               QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
+               QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
+               QStringLiteral(
+                   "Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
+            failure);
         return;
     case ProgramSubmissionStatus::serverError:
-        m_messageHost->showMessage(tr(QStringLiteral("Error sending data. Server responded with status code: "),
-                                     QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
-                                     QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
-                                     QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
-                                      + QString::number(result.statusCode.value_or(0)),
-                                  failure);
+        m_messageHost->showMessage(
+            tr(QStringLiteral("Error sending data. Server responded with status code: "),
+               QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
+               QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
+               QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
+                + QString::number(result.statusCode.value_or(0)),
+            failure);
         return;
     }
 }

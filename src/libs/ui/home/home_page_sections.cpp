@@ -1,5 +1,6 @@
 #include "home/home_page.h"
 
+#include "home/content_card.h"
 #include "home/page_fonts.h"
 #include "home/sections/call_to_action_section.h"
 #include "home/sections/hero_section.h"
@@ -7,7 +8,6 @@
 #include "home/sections/privacy_section.h"
 #include "home/sections/resource_cards_section.h"
 #include "home/update_card.h"
-#include "home/content_card.h"
 #include "widgets/message_host.h"
 #include "widgets/page_block.h"
 #include "widgets/paragraph_label.h"
@@ -45,9 +45,8 @@ void HomePage::buildSections()
     const auto open = [this](const QUrl &url) { openLink(url.toString()); };
 
     m_updateCard = new UpdateCard(*m_updateLink);
-    connect(m_updateCard, &UpdateCard::messageRequested, this, [this](const QString &text) {
-        m_messageHost->showMessage(text);
-    });
+    connect(m_updateCard, &UpdateCard::messageRequested, this,
+            [this](const QString &text) { m_messageHost->showMessage(text); });
     block(QStringLiteral("latestUpdateBlock"))->contentLayout()->addWidget(m_updateCard);
 
     m_heroSection = new HeroSection();
@@ -84,10 +83,11 @@ void HomePage::retranslateSections()
     m_updateCard->retranslate(m_language);
     m_heroSection->retranslate(m_language);
     m_pitchSection->retranslate(m_language);
-    m_resourcesHeader->setPlainParagraph(tr(QStringLiteral("Get started or improve your coding with these resources:"),
-                                           QStringLiteral("Comienza o mejora tu programación con estos recursos:"),
-                                           QStringLiteral("Comece ou aprimore sua programação com estes recursos:"),
-                                           QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :")));
+    m_resourcesHeader->setPlainParagraph(
+        tr(QStringLiteral("Get started or improve your coding with these resources:"),
+           QStringLiteral("Comienza o mejora tu programación con estos recursos:"),
+           QStringLiteral("Comece ou aprimore sua programação com estes recursos:"),
+           QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :")));
     m_resourceCardsSection->retranslate(m_language);
     m_callToActionSection->retranslate(m_language);
     m_privacySection->retranslate(m_language);

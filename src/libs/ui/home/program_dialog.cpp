@@ -78,7 +78,8 @@ protected:
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 
         const QPointF centre = QRectF(arrowArea).center();
-        QPolygonF arrow{{centre.x() - 5, centre.y() - 2.5}, {centre.x() + 5, centre.y() - 2.5}, {centre.x(), centre.y() + 2.5}};
+        QPolygonF arrow{
+            {centre.x() - 5, centre.y() - 2.5}, {centre.x() + 5, centre.y() - 2.5}, {centre.x(), centre.y() + 2.5}};
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Text));
         painter.drawPolygon(arrow);
@@ -242,8 +243,9 @@ QWidget *ProgramDialog::makeProgramField()
 
     m_fieldBox = new QWidget(field);
     m_fieldBox->setObjectName(QStringLiteral("programFieldBox"));
-    m_fieldBox->setStyleSheet(QStringLiteral("#programFieldBox { border: 1px solid %1; border-radius: 4px; background: transparent; }")
-                                  .arg(QColor::fromRgba(PageColors::fieldBorderGrey).name()));
+    m_fieldBox->setStyleSheet(
+        QStringLiteral("#programFieldBox { border: 1px solid %1; border-radius: 4px; background: transparent; }")
+            .arg(QColor::fromRgba(PageColors::fieldBorderGrey).name()));
     m_fieldBox->setAttribute(Qt::WA_StyledBackground, true);
     auto *boxLayout = new QHBoxLayout(m_fieldBox);
     boxLayout->setContentsMargins(12, 4, 12, 4);
@@ -296,9 +298,7 @@ void ProgramDialog::open()
     m_dropdown->setFocus(Qt::OtherFocusReason);
 }
 
-void ProgramDialog::reject()
-{
-}
+void ProgramDialog::reject() { }
 
 void ProgramDialog::keyPressEvent(QKeyEvent *event)
 {
@@ -314,29 +314,24 @@ void ProgramDialog::retranslate(Language language)
     m_language = language;
     for (DialogLanguageButton *button : std::as_const(m_languageButtons))
         button->setCurrent(button->language() == language);
-    m_question->setText(pickText(m_language, QStringLiteral("What program do you attend?"),
-                                 QStringLiteral("¿A qué programa asistes?"),
-                                 QStringLiteral("Em qual programa você participa?"),
-                                 QStringLiteral("À quel programme participez-vous ?")));
+    m_question->setText(pickText(
+        m_language, QStringLiteral("What program do you attend?"), QStringLiteral("¿A qué programa asistes?"),
+        QStringLiteral("Em qual programa você participa?"), QStringLiteral("À quel programme participez-vous ?")));
     setAccessibleName(m_question->text());
-    m_caption->setText(pickText(m_language, QStringLiteral("Velmora program?"),
-                                QStringLiteral("¿Programa Velmora?"),
-                                QStringLiteral("Programa Velmora?"),
-                                QStringLiteral("Programme Velmora ?")));
+    m_caption->setText(pickText(m_language, QStringLiteral("Velmora program?"), QStringLiteral("¿Programa Velmora?"),
+                                QStringLiteral("Programa Velmora?"), QStringLiteral("Programme Velmora ?")));
     m_dropdown->setAccessibleName(m_caption->text());
 
     // The rows again in the new language; the selection stays.
     fillProgramDropdown();
-    m_dropdown->setPlaceholderText(pickText(m_language, QStringLiteral("Select a program"),
-                                            QStringLiteral("Selecciona un programa"),
-                                            QStringLiteral("Selecione um programa"),
-                                            QStringLiteral("Sélectionnez un programme")));
+    m_dropdown->setPlaceholderText(
+        pickText(m_language, QStringLiteral("Select a program"), QStringLiteral("Selecciona un programa"),
+                 QStringLiteral("Selecione um programa"), QStringLiteral("Sélectionnez un programme")));
 
-    m_saveButton->setText(m_isSaving ? pickText(m_language, QStringLiteral("Saving..."),
-                                               QStringLiteral("Guardando..."),
-                                               QStringLiteral("Salvando..."),
-                                               QStringLiteral("Enregistrement..."))
-                                   : pickText(m_language, QStringLiteral("Save"), QStringLiteral("Guardar"), QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
+    m_saveButton->setText(m_isSaving ? pickText(m_language, QStringLiteral("Saving..."), QStringLiteral("Guardando..."),
+                                                QStringLiteral("Salvando..."), QStringLiteral("Enregistrement..."))
+                                     : pickText(m_language, QStringLiteral("Save"), QStringLiteral("Guardar"),
+                                                QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
     m_saveButton->setEnabled(!m_isSaving);
     m_dropdown->update();
     updateGeometry();
@@ -404,9 +399,8 @@ void ProgramDialog::save()
     // Validation runs only here: nothing selected is the one error.
     if (!m_selectedProgram) {
         showError(pickText(m_language, QStringLiteral("Please select an option"),
-                            QStringLiteral("Selecciona una opción"),
-                            QStringLiteral("Selecione uma opção"),
-                            QStringLiteral("Veuillez sélectionner une option")));
+                           QStringLiteral("Selecciona una opción"), QStringLiteral("Selecione uma opção"),
+                           QStringLiteral("Veuillez sélectionner une option")));
         return;
     }
     showError(QString());

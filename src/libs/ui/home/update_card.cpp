@@ -116,24 +116,18 @@ UpdateCard::~UpdateCard() = default;
 void UpdateCard::retranslate(Language language)
 {
     m_language = language;
-    m_title->setPlainParagraph(pickText(language,
-        QStringLiteral("Latest update received"),
-                                        QStringLiteral("Última actualización recibida"),
-                                        QStringLiteral("Última atualização recebida"),
-                                        QStringLiteral("Dernière mise à jour reçue")));
-    m_openButton->setText(pickText(language,
-        QStringLiteral("Open update"),
-                                   QStringLiteral("Abrir actualización"),
-                                   QStringLiteral("Abrir atualização"),
-                                   QStringLiteral("Ouvrir la mise à jour")));
-    m_dismissButton->setText(pickText(language,
-        QStringLiteral("Dismiss"), QStringLiteral("Descartar"), QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
+    m_title->setPlainParagraph(
+        pickText(language, QStringLiteral("Latest update received"), QStringLiteral("Última actualización recibida"),
+                 QStringLiteral("Última atualização recebida"), QStringLiteral("Dernière mise à jour reçue")));
+    m_openButton->setText(pickText(language, QStringLiteral("Open update"), QStringLiteral("Abrir actualización"),
+                                   QStringLiteral("Abrir atualização"), QStringLiteral("Ouvrir la mise à jour")));
+    m_dismissButton->setText(pickText(language, QStringLiteral("Dismiss"), QStringLiteral("Descartar"),
+                                      QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
 }
 
 QString UpdateCard::openFailedText(Language language)
 {
-    return pickText(language,
-                    QStringLiteral("Could not open update link."),
+    return pickText(language, QStringLiteral("Could not open update link."),
                     QStringLiteral("No se pudo abrir el enlace de actualización."),
                     QStringLiteral("Não foi possível abrir o link de atualização."),
                     QStringLiteral("Impossible d’ouvrir le lien de mise à jour."));

@@ -16,10 +16,10 @@ class SolvaneStyle : public QProxyStyle
 public:
     SolvaneStyle()
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-    {
-    }
+    { }
 
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
     {
         if (hint == QStyle::SH_ScrollBar_Transient)
             return 1;
@@ -36,8 +36,7 @@ QColor rgba(QRgb value)
 
 AppTheme::AppTheme(const ColorSchemeRoles &scheme)
     : m_scheme(scheme)
-{
-}
+{ }
 
 AppTheme AppTheme::light()
 {
@@ -47,9 +46,8 @@ AppTheme AppTheme::light()
 QPalette AppTheme::palette() const
 {
     QPalette palette;
-    const auto setAll = [&palette](QPalette::ColorRole role, const QColor &color) {
-        palette.setColor(QPalette::All, role, color);
-    };
+    const auto setAll
+        = [&palette](QPalette::ColorRole role, const QColor &color) { palette.setColor(QPalette::All, role, color); };
     setAll(QPalette::Window, pageBackground());
     setAll(QPalette::WindowText, text());
     setAll(QPalette::Base, rgba(m_scheme.surfaceContainerLowest));

@@ -95,7 +95,8 @@ const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
     if (!m_doubleLoaded) {
         m_doubleLoaded = true;
         const QFileInfo info(m_path);
-        const QString doublePath = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
+        const QString doublePath
+            = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
         if (QFileInfo::exists(doublePath))
             m_doubleImage = QImage(doublePath);
     }

@@ -69,7 +69,8 @@ bool ModalOverlay::focusNextPrevChild(bool next)
         return false;
     QList<QWidget *> chain;
     for (QWidget *widget : m_panel->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(m_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+        if (widget->isVisibleTo(m_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+            && !widget->focusProxy())
             chain.append(widget);
     }
     if (chain.isEmpty())

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-PageBlock::PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin, QWidget *parent)
+PageBlock::PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin,
+                     QWidget *parent)
     : QWidget(parent)
     , m_background(background)
     , m_layout(new QVBoxLayout(this))

@@ -16,7 +16,8 @@ class PageBlock : public QWidget
     Q_DISABLE_COPY_MOVE(PageBlock)
 
 public:
-    PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin, QWidget *parent = nullptr);
+    PageBlock(const QString &objectName, std::optional<QColor> background, const QMargins &innerMargin,
+              QWidget *parent = nullptr);
     ~PageBlock() override;
 
     QVBoxLayout *contentLayout() const { return m_layout; }

@@ -120,7 +120,8 @@ QRect ParagraphLabel::fragmentRect(const QString &fragment) const
         return {};
     const QPointF origin = m_document.documentLayout()->blockBoundingRect(block).topLeft() + layout->position();
     const qreal left = line.cursorToX(start);
-    const qreal right = line.lineNumber() == layout->lineForTextPosition(end).lineNumber() ? line.cursorToX(end) : line.naturalTextWidth();
+    const qreal right = line.lineNumber() == layout->lineForTextPosition(end).lineNumber() ? line.cursorToX(end)
+                                                                                           : line.naturalTextWidth();
     return QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()).toAlignedRect();
 }
 

@@ -22,8 +22,7 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
 
 RoleAccessible::RoleAccessible(QWidget *widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role)
-{
-}
+{ }
 
 QString RoleAccessible::text(QAccessible::Text kind) const
 {

@@ -20,9 +20,11 @@ CallToActionSection::CallToActionSection(QWidget *parent)
     : RowOrColumnSection(&CallToActionSection::rowFits, parent)
     , m_heading(new ParagraphLabel(this))
     , m_body(new ParagraphLabel(this))
-    , m_donate(new CallToActionButton(QString(), QColor::fromRgba(donateColor), openOrganisationPage(QStringLiteral("/donation/")), this))
+    , m_donate(new CallToActionButton(QString(), QColor::fromRgba(donateColor),
+                                      openOrganisationPage(QStringLiteral("/donation/")), this))
     , m_spacer(new QWidget(this))
-    , m_contact(new CallToActionButton(QString(), QColor::fromRgba(contactColor), openOrganisationPage(QStringLiteral("/contact-us/")), this))
+    , m_contact(new CallToActionButton(QString(), QColor::fromRgba(contactColor),
+                                       openOrganisationPage(QStringLiteral("/contact-us/")), this))
 {
     setObjectName(QStringLiteral("callToAction"));
     m_heading->setObjectName(QStringLiteral("callToActionHeading"));
@@ -45,7 +47,8 @@ CallToActionSection::CallToActionSection(QWidget *parent)
     m_spacer->setFocusPolicy(Qt::NoFocus);
 
     ArrangedLayout *layout = arrangedLayout();
-    for (QWidget *widget : {static_cast<QWidget *>(m_heading), static_cast<QWidget *>(m_body), static_cast<QWidget *>(m_donate), m_spacer, static_cast<QWidget *>(m_contact)})
+    for (QWidget *widget : {static_cast<QWidget *>(m_heading), static_cast<QWidget *>(m_body),
+                            static_cast<QWidget *>(m_donate), m_spacer, static_cast<QWidget *>(m_contact)})
         layout->addWidget(widget);
 }
 
@@ -58,14 +61,24 @@ std::function<void()> CallToActionSection::openOrganisationPage(const QString &p
 
 void CallToActionSection::retranslate(Language language)
 {
-    m_heading->setPlainParagraph(pickText(language, QStringLiteral("Today is the day!"), QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"), QStringLiteral("C’est le jour !")));
-    m_body->setPlainParagraph(pickText(language, 
-        QStringLiteral("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and training for young women and their teachers around the world."),
-        QStringLiteral("Sé parte del cambio. Ayúdanos a reducir la brecha de género en las áreas de STEM proporcionando equipo y capacitación a mujeres jóvenes y sus docentes en todo el mundo."),
-        QStringLiteral("Faça parte da mudança. Ajude-nos a reduzir a desigualdade de gênero nas áreas STEM, fornecendo equipamentos e treinamento para jovens mulheres e seus professores em todo o mundo."),
-        QStringLiteral("Participez au changement. Aidez-nous à combler l'écart entre les sexes dans les domaines des STEM en fournissant du matériel et des formations.")));
-    m_donate->setLabel(pickText(language, QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"), QStringLiteral("FAIRE UN DON")));
-    m_contact->setLabel(pickText(language, QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"), QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
+    m_heading->setPlainParagraph(pickText(language, QStringLiteral("Today is the day!"),
+                                          QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"),
+                                          QStringLiteral("C’est le jour !")));
+    m_body->setPlainParagraph(pickText(
+        language,
+        QStringLiteral("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and "
+                       "training for young women and their teachers around the world."),
+        QStringLiteral(
+            "Sé parte del cambio. Ayúdanos a reducir la brecha de género en las áreas de STEM proporcionando "
+            "equipo y capacitación a mujeres jóvenes y sus docentes en todo el mundo."),
+        QStringLiteral("Faça parte da mudança. Ajude-nos a reduzir a desigualdade de gênero nas áreas STEM, fornecendo "
+                       "equipamentos e treinamento para jovens mulheres e seus professores em todo o mundo."),
+        QStringLiteral("Participez au changement. Aidez-nous à combler l'écart entre les sexes dans les domaines des "
+                       "STEM en fournissant du matériel et des formations.")));
+    m_donate->setLabel(pickText(language, QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"),
+                                QStringLiteral("FAIRE UN DON")));
+    m_contact->setLabel(pickText(language, QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"),
+                                 QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
 }
 
 QList<CallToActionSection::Line> CallToActionSection::wrapButtons(int maxWidth) const
@@ -103,7 +116,8 @@ int CallToActionSection::linesHeight(const QList<Line> &lines)
     return height;
 }
 
-void CallToActionSection::placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const
+void CallToActionSection::placeButtons(const QList<Line> &lines, int left, int top, int groupWidth,
+                                       bool alignRight) const
 {
     int y = top;
     for (const Line &line : lines) {
@@ -138,7 +152,8 @@ int CallToActionSection::arrange(const QRect &area, bool row, bool apply)
             const int textTop = area.top() + (height - textHeight) / 2;
             m_heading->setGeometry(area.left(), textTop, textWidth, headingHeight);
             m_body->setGeometry(area.left(), textTop + headingHeight + rowHeadingGap, textWidth, bodyHeight);
-            placeButtons(lines, area.left() + width - groupWidth, area.top() + (height - groupHeight) / 2, groupWidth, true);
+            placeButtons(lines, area.left() + width - groupWidth, area.top() + (height - groupHeight) / 2, groupWidth,
+                         true);
         }
     } else {
         // A column, each part as wide as it needs (up to the width) and centred.

@@ -4,9 +4,9 @@
 
 #include "language.h"
 
+#include "home/sections/row_or_column_section.h"
 #include <QList>
 #include <QUrl>
-#include "home/sections/row_or_column_section.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "language.h"
 
-#include <QUrl>
 #include "home/sections/row_or_column_section.h"
+#include <QUrl>
 
 #include <QWidget>
 

@@ -24,19 +24,16 @@ PrivacySection::PrivacySection(QWidget *parent)
     setCursor(Qt::ArrowCursor);
     setFocusRingColor(QColor::fromRgba(textColor));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/"))));
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/")))); });
 }
 
 PrivacySection::~PrivacySection() = default;
 
 void PrivacySection::retranslate(Language language)
 {
-    setText(pickText(language,QStringLiteral("Privacy Policy"),
-                      QStringLiteral("Política de Privacidad"),
-                      QStringLiteral("Política de Privacidade"),
-                      QStringLiteral("Politique de confidentialité")));
+    setText(pickText(language, QStringLiteral("Privacy Policy"), QStringLiteral("Política de Privacidad"),
+                     QStringLiteral("Política de Privacidade"), QStringLiteral("Politique de confidentialité")));
     updateGeometry();
 }
 
@@ -70,6 +67,8 @@ void PrivacySection::paintEvent(QPaintEvent *)
         // Around the words rather than the whole line, like a focused link.
         const QRect words = textRect(width());
         painter.setPen(QPen(QColor::fromRgba(textColor), 2));
-        painter.drawRect(QRectF(words.adjusted(-8, 0, 8, 0)).adjusted(1, 1, -1, -1).intersected(QRectF(rect()).adjusted(1, 1, -1, -1)));
+        painter.drawRect(QRectF(words.adjusted(-8, 0, 8, 0))
+                             .adjusted(1, 1, -1, -1)
+                             .intersected(QRectF(rect()).adjusted(1, 1, -1, -1)));
     }
 }

@@ -12,11 +12,17 @@ namespace {
 QString firstResourceRuns(Language language, const QString &languagesText)
 {
     const QString name = SiteLinks::firstResourceName();
-    const QString lead = pickText(language,
-                                  name + QStringLiteral(" uses engaging tools and videos that lower barriers to learning computer science. "),
-                                  name + QStringLiteral(" utiliza herramientas y videos atractivos que reducen barreras para aprender informática. "),
-                                  QStringLiteral("O ") + name + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "),
-                                  name + QStringLiteral(" utilise des outils et vidéos attrayants pour faciliter l'apprentissage de l'informatique. "));
+    const QString lead = pickText(
+        language,
+        name + QStringLiteral(" uses engaging tools and videos that lower barriers to learning computer science. "),
+        name
+            + QStringLiteral(
+                " utiliza herramientas y videos atractivos que reducen barreras para aprender informática. "),
+        QStringLiteral("O ") + name
+            + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "),
+        name
+            + QStringLiteral(
+                " utilise des outils et vidéos attrayants pour faciliter l'apprentissage de l'informatique. "));
     return lead.toHtmlEscaped() + QStringLiteral("<b>") + languagesText.toHtmlEscaped() + QStringLiteral("</b>");
 }
 
@@ -28,7 +34,8 @@ ResourceCardsSection::ResourceCardsSection(QWidget *parent)
     setObjectName(QStringLiteral("resourceCards"));
     m_firstDescription = ContentCard::richDescriptionLabel();
     m_firstDescription->setObjectName(QStringLiteral("firstResourceText"));
-    const std::array<const char *, 4> images{"time8-300x295.png", "time4-300x295.png", "time5-300x295.png", "time6-300x295.png"};
+    const std::array<const char *, 4> images{"time8-300x295.png", "time4-300x295.png", "time5-300x295.png",
+                                             "time6-300x295.png"};
     auto *layout = new ArrangedLayout(this);
     for (int index = 0; index < int(images.size()); ++index) {
         const QString path = QStringLiteral(":/assets/images/") + QLatin1String(images[index]);
@@ -61,10 +68,8 @@ QString ResourceCardsSection::cardLink(int index, Language language)
         return SiteLinks::httpsLink(SiteLinks::freeCodeCampHost(), QStringLiteral("/"));
     default:
         return SiteLinks::httpsLink(SiteLinks::microsoftHost(),
-                                    pickText(language,
-                                             QStringLiteral("/en-us/makecode"),
-                                             QStringLiteral("/es-es/makecode"),
-                                             QStringLiteral("/pt-br/makecode"),
+                                    pickText(language, QStringLiteral("/en-us/makecode"),
+                                             QStringLiteral("/es-es/makecode"), QStringLiteral("/pt-br/makecode"),
                                              QStringLiteral("/fr-fr/makecode")));
     }
 }
@@ -75,29 +80,36 @@ void ResourceCardsSection::retranslate(Language language)
     // Card 1: the first resource's own name in every language.
     m_cards[0]->setTitle(SiteLinks::firstResourceName());
     m_firstDescription->setRichRuns(firstResourceRuns(
-        language, pickText(language, QStringLiteral("Spanish and English."), QStringLiteral("Español e inglés."), QStringLiteral("Espanhol e inglês."), QStringLiteral("Espagnol et anglais."))));
+        language,
+        pickText(language, QStringLiteral("Spanish and English."), QStringLiteral("Español e inglés."),
+                 QStringLiteral("Espanhol e inglês."), QStringLiteral("Espagnol et anglais."))));
     m_cards[0]->setAccessibleDescription(m_firstDescription->plainText());
 
-    m_cards[1]->setTitle(pickText(language, QStringLiteral("Hour of Code"), QStringLiteral("Hora del Código"), QStringLiteral("Hora do Código"), QStringLiteral("Hour of Code")));
-    m_cards[1]->setDescription(pickText(language, QStringLiteral("A one-hour introduction to computer science with activities for many grade levels."),
-                                      QStringLiteral("Una introducción de una hora a la informática con actividades para muchos niveles."),
-                                      QStringLiteral("Uma introdução de uma hora à computação com atividades para vários níveis."),
-                                      QStringLiteral("Une introduction d'une heure à l'informatique avec des activités pour plusieurs niveaux.")));
+    m_cards[1]->setTitle(pickText(language, QStringLiteral("Hour of Code"), QStringLiteral("Hora del Código"),
+                                  QStringLiteral("Hora do Código"), QStringLiteral("Hour of Code")));
+    m_cards[1]->setDescription(pickText(
+        language, QStringLiteral("A one-hour introduction to computer science with activities for many grade levels."),
+        QStringLiteral("Una introducción de una hora a la informática con actividades para muchos niveles."),
+        QStringLiteral("Uma introdução de uma hora à computação com atividades para vários níveis."),
+        QStringLiteral("Une introduction d'une heure à l'informatique avec des activités pour plusieurs niveaux.")));
 
     m_cards[2]->setTitle(QStringLiteral("Free Code Camp"));
-    m_cards[2]->setDescription(pickText(language, QStringLiteral("Learn by building projects in your browser and earn free certifications."),
-                                      QStringLiteral("Aprende construyendo proyectos en tu navegador y consigue certificaciones gratuitas."),
-                                      QStringLiteral("Aprenda criando projetos no navegador e obtenha certificações gratuitas."),
-                                      QStringLiteral("Apprenez en créant des projets dans votre navigateur et obtenez des certifications gratuites.")));
+    m_cards[2]->setDescription(
+        pickText(language, QStringLiteral("Learn by building projects in your browser and earn free certifications."),
+                 QStringLiteral("Aprende construyendo proyectos en tu navegador y consigue certificaciones gratuitas."),
+                 QStringLiteral("Aprenda criando projetos no navegador e obtenha certificações gratuitas."),
+                 QStringLiteral(
+                     "Apprenez en créant des projets dans votre navigateur et obtenez des certifications gratuites.")));
 
     m_cards[3]->setTitle(pickText(language, QStringLiteral("Make and Code"),
-                                QStringLiteral("Microsoft Creación y Programación"),
-                                QStringLiteral("Crie e codifique"),
-                                QStringLiteral("Concevoir et coder")));
-    m_cards[3]->setDescription(pickText(language, QStringLiteral("Microsoft MakeCode helps students create games and coding projects online."),
-                                      QStringLiteral("Microsoft MakeCode ayuda a estudiantes a crear juegos y proyectos de programación en línea."),
-                                      QStringLiteral("Microsoft MakeCode ajuda alunos a criar jogos e projetos de programação online."),
-                                      QStringLiteral("Microsoft MakeCode aide les élèves à créer des jeux et des projets de programmation en ligne.")));
+                                  QStringLiteral("Microsoft Creación y Programación"),
+                                  QStringLiteral("Crie e codifique"), QStringLiteral("Concevoir et coder")));
+    m_cards[3]->setDescription(pickText(
+        language, QStringLiteral("Microsoft MakeCode helps students create games and coding projects online."),
+        QStringLiteral("Microsoft MakeCode ayuda a estudiantes a crear juegos y proyectos de programación en línea."),
+        QStringLiteral("Microsoft MakeCode ajuda alunos a criar jogos e projetos de programação online."),
+        QStringLiteral(
+            "Microsoft MakeCode aide les élèves à créer des jeux et des projets de programmation en ligne.")));
 }
 
 int ResourceCardsSection::arrange(const QRect &area, bool apply)
