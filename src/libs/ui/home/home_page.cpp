@@ -217,7 +217,9 @@ QCoro::Task<> HomePage::openLink(QString url)
     bool opened = false;
     try {
         opened = co_await UrlLauncher::openExternal(QUrl(url));
-    } catch (...) {
+    } catch (const std::exception &error) {
+        // Told to the user like a refusal, by the message below.
+        qWarning().noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
         opened = false;
     }
     if (opened || !self || !self->m_mounted)

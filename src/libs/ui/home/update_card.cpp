@@ -7,6 +7,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/paragraph_label.h"
 
+#include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPushButton>
@@ -155,8 +156,10 @@ QCoro::Task<> UpdateCard::open()
     bool opened = false;
     try {
         opened = co_await link->open();
-    } catch (...) {
-        co_return; // any error of the opener ends the action without a message
+    } catch (const std::exception &error) {
+        // An error of the opener ends the action without a message.
+        qWarning().noquote() << QStringLiteral("Opening the update link failed: ") + QString::fromUtf8(error.what());
+        co_return;
     }
     // In the language current now, not at the tap.
     if (!opened && self)
