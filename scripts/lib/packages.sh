@@ -5,6 +5,7 @@
 solvane_build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qcoro-qt6-dev
+    qt6-tools-dev qt6-l10n-tools
     libgl-dev fonts-dejavu-core
 )
 
