@@ -29,7 +29,8 @@ struct Message {
     QString key() const { return context + QLatin1Char('\x1f') + source + QLatin1Char('\x1f') + comment; }
     QString describe() const
     {
-        return QStringLiteral("%1: \"%2\"%3").arg(context, source, comment.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(comment));
+        return QStringLiteral("%1: \"%2\"%3")
+            .arg(context, source, comment.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(comment));
     }
 };
 
@@ -304,7 +305,8 @@ private Q_SLOTS:
         // "Cannot invoke tr() like this" for other->tr("..."), a text it files
         // under the calling class while the program looks it up under the
         // other's.
-        static const QRegularExpression complaint(QStringLiteral("^\\S.*:\\d+: .*$"), QRegularExpression::MultilineOption);
+        static const QRegularExpression complaint(QStringLiteral("^\\S.*:\\d+: .*$"),
+                                                  QRegularExpression::MultilineOption);
         QStringList faults;
         for (const QRegularExpressionMatch &match : complaint.globalMatch(output))
             faults.append(QStringLiteral("lupdate: ") + match.captured(0));
