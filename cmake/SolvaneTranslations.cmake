@@ -17,8 +17,16 @@ set(SOLVANE_TRANSLATIONS_DIR "${PROJECT_SOURCE_DIR}/translations")
 # texts that left the code leave the catalogues.
 set(SOLVANE_LUPDATE_OPTIONS -no-obsolete -locations none)
 
+# On by default where the build machine's lupdate can run the test (not in a
+# cross-build, whose tests run under Wine).
+if(CMAKE_CROSSCOMPILING)
+    set(solvane_check_translations_default OFF)
+else()
+    set(solvane_check_translations_default ON)
+endif()
 option(SOLVANE_CHECK_TRANSLATIONS_AGAINST_CODE
-       "Test that the catalogues hold exactly the texts the code passes to tr() (runs lupdate on a copy)" OFF)
+       "Test that the catalogues hold exactly the texts the code passes to tr() (runs lupdate on a copy)"
+       ${solvane_check_translations_default})
 
 # Adds the catalogues to `target`. For the catalogue test, the global property
 # SOLVANE_TRANSLATION_FILES lists the catalogues and SOLVANE_LUPDATE_INPUTS

@@ -32,6 +32,37 @@
     </message>
 </context>
 <context>
+    <name>HomePage</name>
+    <message>
+        <source>Error: Your choice could not be saved on this computer.</source>
+        <translation>Error: No se pudo guardar tu elección en este equipo.</translation>
+    </message>
+    <message>
+        <source>Could not open link: </source>
+        <translation>No se pudo abrir el enlace: </translation>
+    </message>
+    <message>
+        <source>Data sent successfully</source>
+        <translation>Datos enviados exitosamente</translation>
+    </message>
+    <message>
+        <source>Error: Request timed out. We will retry automatically later.</source>
+        <translation>Error: La solicitud expiró. Reintentaremos automáticamente más tarde.</translation>
+    </message>
+    <message>
+        <source>Error: Could not connect to server. We will retry automatically later.</source>
+        <translation>Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde.</translation>
+    </message>
+    <message>
+        <source>Error sending data. Server responded with status code: </source>
+        <translation>Error al enviar datos. El servidor respondió el código: </translation>
+    </message>
+    <message>
+        <source>Get started or improve your coding with these resources:</source>
+        <translation>Comienza o mejora tu programación con estos recursos:</translation>
+    </message>
+</context>
+<context>
     <name>PitchSection</name>
     <message>
         <source>Excited about Coding?</source>
@@ -51,6 +82,7 @@
     </message>
     <message>
         <source>form</source>
+        <extracomment>The word shown as a link between the two parts of the sentence (&quot;... Fill out the &quot; + &quot;form&quot; + &quot; and be part of ...&quot;).</extracomment>
         <translation>formulario</translation>
     </message>
     <message>
@@ -81,6 +113,7 @@
     </message>
     <message>
         <source>Saving...</source>
+        <extracomment>The Save button&apos;s text while the choice is being sent.</extracomment>
         <translation>Guardando...</translation>
     </message>
     <message>
@@ -91,10 +124,6 @@
         <source>Please select an option</source>
         <translation>Selecciona una opción</translation>
     </message>
-    <message>
-        <source>Error: Your choice could not be saved on this computer.</source>
-        <translation>Error: No se pudo guardar tu elección en este equipo.</translation>
-    </message>
 </context>
 <context>
     <name>ProgramOption</name>
@@ -104,6 +133,7 @@
     </message>
     <message>
         <source>Not in a program</source>
+        <extracomment>The short form of &quot;I do not attend a Velmora program&quot;, shown in the closed dropdown.</extracomment>
         <translation>No asisto</translation>
     </message>
     <message>
@@ -127,14 +157,17 @@
     <name>ResourceCardsSection</name>
     <message>
         <source>%1 uses engaging tools and videos that lower barriers to learning computer science. </source>
+        <extracomment>%1 is the name of the first resource (a learning site), the same in every language.</extracomment>
         <translation>%1 utiliza herramientas y videos atractivos que reducen barreras para aprender informática. </translation>
     </message>
     <message>
         <source>/en-us/makecode</source>
+        <extracomment>The path of Microsoft MakeCode&apos;s site in this language.</extracomment>
         <translation>/es-es/makecode</translation>
     </message>
     <message>
         <source>Spanish and English.</source>
+        <extracomment>The languages the first resource is offered in.</extracomment>
         <translation>Español e inglés.</translation>
     </message>
     <message>
@@ -156,33 +189,6 @@
     <message>
         <source>Microsoft MakeCode helps students create games and coding projects online.</source>
         <translation>Microsoft MakeCode ayuda a estudiantes a crear juegos y proyectos de programación en línea.</translation>
-    </message>
-</context>
-<context>
-    <name>SolvaneHomePage</name>
-    <message>
-        <source>Could not open link: </source>
-        <translation>No se pudo abrir el enlace: </translation>
-    </message>
-    <message>
-        <source>Data sent successfully</source>
-        <translation>Datos enviados exitosamente</translation>
-    </message>
-    <message>
-        <source>Error: Request timed out. We will retry automatically later.</source>
-        <translation>Error: La solicitud expiró. Reintentaremos automáticamente más tarde.</translation>
-    </message>
-    <message>
-        <source>Error: Could not connect to server. We will retry automatically later.</source>
-        <translation>Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde.</translation>
-    </message>
-    <message>
-        <source>Error sending data. Server responded with status code: </source>
-        <translation>Error al enviar datos. El servidor respondió el código: </translation>
-    </message>
-    <message>
-        <source>Get started or improve your coding with these resources:</source>
-        <translation>Comienza o mejora tu programación con estos recursos:</translation>
     </message>
 </context>
 <context>

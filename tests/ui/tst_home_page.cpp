@@ -1,11 +1,15 @@
 #include "application_setup.h"
+#include "home/content_card.h"
 #include "home/home_page.h"
+#include "home/program_option.h"
+#include "home/sections/pitch_section.h"
 #include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
+#include "widgets/paragraph_label.h"
 
 #include <QCoro/QCoroTask>
 
@@ -35,8 +39,8 @@ private Q_SLOTS:
     }
     void cleanup() { m_preferences.reset(); }
 
-    void trPicksByTheCascade_data();
-    void trPicksByTheCascade();
+    void textsFollowTheLanguageInPlace_data();
+    void textsFollowTheLanguageInPlace();
     void everyPageStartsInEnglish();
     void selectorsAreNamedButtons();
     void tappingALanguageRecoloursTheSelectors();
@@ -56,25 +60,57 @@ private:
     std::unique_ptr<TempPreferences> m_preferences;
 };
 
-void HomePageTest::trPicksByTheCascade_data()
+void HomePageTest::textsFollowTheLanguageInPlace_data()
 {
     QTest::addColumn<Language>("language");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("en") << Language::en << "one";
-    QTest::newRow("es") << Language::es << "dos";
-    QTest::newRow("pt") << Language::pt << "três";
-    QTest::newRow("fr") << Language::fr << "quatre";
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("paragraphWithLink");
+    QTest::addColumn<QString>("programRow");
+    QTest::addColumn<QString>("shortLabel");
+    QTest::newRow("en") << Language::en << "Excited about Coding?"
+                        << "Make a difference for our budding engineers. Fill out the form and be part of our growing "
+                           "community that helps girls take their first step in STEM-robotics."
+                        << "I do not attend a Velmora program"
+                        << "Not in a program";
+    QTest::newRow("es") << Language::es << "¿Te gusta la programación?"
+                        << "Marca la diferencia para nuestras ingenieras en ciernes. Completa el formulario y sé parte "
+                           "de nuestra comunidad que ayuda a niñas en robótica y STEM."
+                        << "No asisto a ningún programa de Velmora"
+                        << "No asisto";
+    QTest::newRow("pt") << Language::pt << "Empolgado com Programação?"
+                        << "Faça a diferença para nossas futuras engenheiras. Preencha o formulário e faça parte da "
+                           "nossa comunidade que ajuda meninas em robótica e STEM."
+                        << "Não participo de nenhum programa da Velmora"
+                        << "Não participo";
+    QTest::newRow("fr") << Language::fr << "Passionné par la programmation ?"
+                        << "Faites la différence pour nos futures ingénieures. Remplissez le formulaire et rejoignez "
+                           "notre communauté qui aide les filles en robotique et STEM."
+                        << "Je ne participe à aucun programme Velmora"
+                        << "Ne participe pas";
 }
 
-void HomePageTest::trPicksByTheCascade()
+void HomePageTest::textsFollowTheLanguageInPlace()
 {
     QFETCH(Language, language);
-    QFETCH(QString, expected);
+    QFETCH(QString, title);
+    QFETCH(QString, paragraphWithLink);
+    QFETCH(QString, programRow);
+    QFETCH(QString, shortLabel);
     TestPage page(offlinePageOptions());
+    PitchSection *pitch = page.pitchSection();
+    ParagraphLabel *shareText = pitch->shareText();
+
     page.setLanguage(language);
-    QCOMPARE(page.tr(QStringLiteral("one"), QStringLiteral("dos"), QStringLiteral("três"), QStringLiteral("quatre")),
-             expected);
-    QCOMPARE(languageText(language), QStringLiteral("Language.") + QLatin1String(QTest::currentDataTag()));
+
+    // The same widgets, their texts replaced before the switch returns.
+    QCOMPARE(page.pitchSection(), pitch);
+    QCOMPARE(pitch->shareText(), shareText);
+    QCOMPARE(pitch->learnerCard()->title(), title);
+    QCOMPARE(shareText->plainText(), paragraphWithLink);
+    const ProgramOption first = programOptions().constFirst();
+    QCOMPARE(first.value, QStringLiteral("I do not attend a Velmora program"));
+    QCOMPARE(first.label, programRow);
+    QCOMPARE(first.shortLabel, std::optional<QString>(shortLabel));
 }
 
 void HomePageTest::everyPageStartsInEnglish()

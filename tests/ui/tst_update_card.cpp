@@ -337,7 +337,7 @@ void UpdateCardTest::theCardShowsWhatOpens()
         QCOMPARE(messages.count(), 0);
     } else {
         QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(messages.first().at(0).toString(), UpdateCard::openFailedText(page->language()));
+        QCOMPARE(messages.first().at(0).toString(), UpdateCard::openFailedText());
         QCOMPARE(launcher.opened(), QStringList());
     }
 }

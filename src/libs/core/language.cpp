@@ -15,17 +15,6 @@ QString languageText(Language language)
     return {};
 }
 
-QString pickText(Language language, const QString &en, const QString &es, const QString &pt, const QString &fr)
-{
-    if (language == Language::en)
-        return en;
-    if (language == Language::es)
-        return es;
-    if (language == Language::pt)
-        return pt;
-    return fr;
-}
-
 QString languageName(Language language)
 {
     switch (language) {
@@ -39,4 +28,9 @@ QString languageName(Language language)
         return QStringLiteral("Français");
     }
     return {};
+}
+
+QString languageCode(Language language)
+{
+    return languageText(language).mid(9);
 }

@@ -14,18 +14,8 @@ inline constexpr std::array<Language, 4> allLanguages{Language::en, Language::es
 // The language's name in itself ("Español"), as its selectors show it.
 QString languageName(Language language);
 
+// "en", "es", "pt", "fr": the suffix of the language's catalogue.
+QString languageCode(Language language);
+
 // "Language.en" and so on; used for diagnostics only, nothing on screen shows it.
 QString languageText(Language language);
-
-// Picks one of four texts by the cascade en, es, pt, and French for anything else.
-QString pickText(Language language, const QString &en, const QString &es, const QString &pt, const QString &fr);
-
-// A user-visible text in its four versions, English, Spanish, Portuguese, French.
-struct LocalizedText {
-    QString en;
-    QString es;
-    QString pt;
-    QString fr;
-
-    QString in(Language language) const { return pickText(language, en, es, pt, fr); }
-};

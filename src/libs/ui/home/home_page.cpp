@@ -10,12 +10,16 @@
 #include "widgets/message_host.h"
 #include "widgets/modal_overlay.h"
 #include "widgets/page_block.h"
+#include "widgets/paragraph_label.h"
 #include "widgets/scroll_controller.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -28,6 +32,7 @@ HomePage::HomePage(ApplicationServices &services, QWidget *parent)
     setObjectName(QStringLiteral("solvaneHomePage"));
     buildFrame();
     start();
+    markCurrentLanguage();
     retranslate();
 }
 
@@ -141,23 +146,51 @@ void HomePage::setLanguage(Language language)
 {
     // No comparison first: choosing the current language simply redraws.
     m_language = language;
-    retranslate();
+    markCurrentLanguage();
     if (m_programDialog)
-        m_programDialog->retranslate(language);
+        m_programDialog->setLanguage(language);
+    installTranslator(language);
     Q_EMIT languageChanged(language);
     requestFrame();
 }
 
-QString HomePage::tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const
+void HomePage::markCurrentLanguage()
 {
-    return pickText(m_language, en, es, pt, fr);
+    for (LanguageChip *chip : std::as_const(m_langChips))
+        chip->setCurrent(chip->language() == m_language);
+}
+
+void HomePage::installTranslator(Language language)
+{
+    if (m_installedTranslator)
+        QCoreApplication::removeTranslator(m_installedTranslator);
+    m_installedTranslator = nullptr;
+    // English is the texts' own language: no translator.
+    if (language != Language::en) {
+        auto &translator = m_translators[size_t(language)];
+        if (!translator) {
+            translator = std::make_unique<QTranslator>();
+            if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
+                qWarning().noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
+        }
+        if (!translator->isEmpty() && QCoreApplication::installTranslator(translator.get()))
+            m_installedTranslator = translator.get();
+    }
+    // The toolkit posts LanguageChange to every window; delivered now, every
+    // widget has its new texts before the switch returns, in place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+void HomePage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void HomePage::retranslate()
 {
-    for (LanguageChip *chip : std::as_const(m_langChips))
-        chip->setCurrent(chip->language() == m_language);
-    retranslateSections();
+    m_resourcesHeader->setPlainParagraph(tr("Get started or improve your coding with these resources:"));
 }
 
 PageBlock *HomePage::block(const QString &objectName) const
@@ -177,24 +210,29 @@ void HomePage::requestFrame()
 void HomePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The page learns that a frame was drawn from its window: the first one
-    // comes with the window's exposure, every later one with an update
-    // request. Both are watched on the native window, which exists by now.
-    QWindow *window = this->window()->windowHandle();
-    if (window == m_watchedWindow)
+    // The page learns that a frame is being drawn from its window: the first
+    // one comes with the native window's exposure, every later one with the
+    // update request the toolkit posts to the top-level widget.
+    QWidget *topLevel = window();
+    QWindow *nativeWindow = topLevel->windowHandle();
+    if (topLevel == m_watchedTopLevel && nativeWindow == m_watchedWindow)
         return;
+    if (m_watchedTopLevel)
+        m_watchedTopLevel->removeEventFilter(this);
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = window;
-    if (window)
-        window->installEventFilter(this);
+    m_watchedTopLevel = topLevel;
+    m_watchedWindow = nativeWindow;
+    topLevel->installEventFilter(this);
+    if (nativeWindow)
+        nativeWindow->installEventFilter(this);
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool drawing = event->type() == QEvent::UpdateRequest
-        || (event->type() == QEvent::Expose && m_watchedWindow && m_watchedWindow->isExposed());
-    if (watched == m_watchedWindow && drawing && !m_frameNoticeQueued) {
+    const bool drawing = (watched == m_watchedTopLevel && event->type() == QEvent::UpdateRequest)
+        || (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed());
+    if (drawing && !m_frameNoticeQueued) {
         // The window draws while it handles this event; what waits for the
         // frame runs right after, once the drawing is done.
         m_frameNoticeQueued = true;
@@ -224,10 +262,7 @@ QCoro::Task<> HomePage::openLink(QString url)
     }
     if (opened || !self || !self->m_mounted)
         co_return;
-    self->m_messageHost->showMessage(
-        self->tr(QStringLiteral("Could not open link: "), QStringLiteral("No se pudo abrir el enlace: "),
-                 QStringLiteral("Não foi possível abrir o link: "), QStringLiteral("Impossible d'ouvrir le lien : "))
-        + url);
+    self->m_messageHost->showMessage(tr("Could not open link: ") + url);
 }
 
 void HomePage::requestProgramDialog()
@@ -278,12 +313,8 @@ QCoro::Task<> HomePage::submitChosenProgram(QString program)
     if (failed) {
         // The choice could not be kept for a later attempt: say so rather than
         // closing silently.
-        self->m_messageHost->showMessage(
-            self->tr(QStringLiteral("Error: Your choice could not be saved on this computer."),
-                     QStringLiteral("Error: No se pudo guardar tu elección en este equipo."),
-                     QStringLiteral("Erro: Não foi possível salvar sua escolha neste computador."),
-                     QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur.")),
-            QColor::fromRgba(failureMessageColor));
+        self->m_messageHost->showMessage(tr("Error: Your choice could not be saved on this computer."),
+                                         QColor::fromRgba(failureMessageColor));
     }
     if (self->m_programDialog)
         self->m_programDialog->finishSaving();
@@ -297,36 +328,19 @@ void HomePage::showOutcome(const ProgramSubmissionResult &result)
     const QColor failure = QColor::fromRgba(failureMessageColor);
     switch (result.status) {
     case ProgramSubmissionStatus::success:
-        m_messageHost->showMessage(
-            tr(QStringLiteral("Data sent successfully"), QStringLiteral("Datos enviados exitosamente"),
-               QStringLiteral("Dados enviados com sucesso"), QStringLiteral("Données envoyées avec succès")),
-            success);
+        m_messageHost->showMessage(tr("Data sent successfully"), success);
         return;
     case ProgramSubmissionStatus::timeout:
-        m_messageHost->showMessage(
-            tr(QStringLiteral("Error: Request timed out. We will retry automatically later."),
-               QStringLiteral("Error: La solicitud expiró. Reintentaremos automáticamente más tarde."),
-               QStringLiteral("Erro: A solicitação expirou. Tentaremos novamente mais tarde."),
-               QStringLiteral("Erreur : la requête a expiré. Nous réessaierons automatiquement plus tard.")),
-            failure);
+        m_messageHost->showMessage(tr("Error: Request timed out. We will retry automatically later."), failure);
         return;
     case ProgramSubmissionStatus::networkError:
-        m_messageHost->showMessage(
-            tr(QStringLiteral("Error: Could not connect to server. We will retry automatically later."),
-               QStringLiteral("Error: No se pudo conectar con el servidor. Reintentaremos automáticamente más tarde."),
-               QStringLiteral("Erro: Não foi possível conectar ao servidor. Tentaremos novamente mais tarde."),
-               QStringLiteral(
-                   "Erreur : impossible de se connecter au serveur. Nous réessaierons automatiquement plus tard.")),
-            failure);
+        m_messageHost->showMessage(tr("Error: Could not connect to server. We will retry automatically later."),
+                                   failure);
         return;
     case ProgramSubmissionStatus::serverError:
-        m_messageHost->showMessage(
-            tr(QStringLiteral("Error sending data. Server responded with status code: "),
-               QStringLiteral("Error al enviar datos. El servidor respondió el código: "),
-               QStringLiteral("Erro ao enviar dados. O servidor respondeu com o código: "),
-               QStringLiteral("Erreur lors de l'envoi des données. Le serveur a répondu le code : "))
-                + QString::number(result.statusCode.value_or(0)),
-            failure);
+        m_messageHost->showMessage(tr("Error sending data. Server responded with status code: ")
+                                       + QString::number(result.statusCode.value_or(0)),
+                                   failure);
         return;
     }
 }

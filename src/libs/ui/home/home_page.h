@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class ApplicationServices;
@@ -27,6 +28,7 @@ class PrivacySection;
 class ProgramRegistration;
 struct ProgramSubmissionResult;
 class QScrollArea;
+class QTranslator;
 class QWindow;
 class ResourceCardsSection;
 class ScrollController;
@@ -58,8 +60,6 @@ public:
     // Interface language and the text rule.
     Language language() const { return m_language; }
     void setLanguage(Language language);
-    QString tr(const QString &en, const QString &es, const QString &pt, const QString &fr) const;
-    QString tr(const LocalizedText &text) const { return text.in(m_language); }
 
     bool isMounted() const { return m_mounted; }
     // The end step: releases the scroll controller and settles the
@@ -109,6 +109,7 @@ Q_SIGNALS:
     void frameDrawn();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -119,9 +120,13 @@ private:
     LanguageChip *makeLanguageChip(Language language);
     // The contents of blocks 2 to 8 (home_page_sections.cpp).
     void buildSections();
-    void retranslateSections();
     PageBlock *block(const QString &objectName) const;
+    void markCurrentLanguage();
+    // The page's own texts; the sections set theirs.
     void retranslate();
+    // Installs the catalogue of `language` (none for English) in place of the
+    // one before, and delivers the toolkit's LanguageChange at once.
+    void installTranslator(Language language);
     // Asks for a frame of the page, so that what waits for one runs soon.
     void requestFrame();
     void afterFrame();
@@ -143,10 +148,14 @@ private:
     QList<PageBlock *> m_blocks;
     MessageHost *m_messageHost = nullptr;
     QPointer<ProgramDialog> m_programDialog;
-    // The window whose frames are watched, and whether a notice of a drawn
-    // frame is already on its way.
+    // The window whose frames are watched (as a widget and as a native
+    // window), and whether a notice of a drawn frame is already on its way.
+    QPointer<QWidget> m_watchedTopLevel;
     QPointer<QWindow> m_watchedWindow;
     bool m_frameNoticeQueued = false;
+    // One translator per language, loaded at its first use; the installed one.
+    std::array<std::unique_ptr<QTranslator>, allLanguages.size()> m_translators;
+    QTranslator *m_installedTranslator = nullptr;
 
     // Page sections.
     UpdateCard *m_updateCard = nullptr;

@@ -34,9 +34,9 @@ constexpr int scrollDurationMs = 500;
 } // namespace
 
 // The contents of the page's blocks below the language selectors. Widgets are
-// made once; a change of language replaces their texts in place
-// (retranslateSections) and the width-dependent sections rearrange
-// themselves in their layout pass.
+// made once; a change of language replaces their texts in place (each widget
+// on LanguageChange) and the width-dependent sections rearrange themselves in
+// their layout pass.
 void HomePage::buildSections()
 {
     registerAssets();
@@ -76,21 +76,6 @@ void HomePage::buildSections()
     m_privacySection = new PrivacySection();
     connect(m_privacySection, &PrivacySection::linkActivated, this, open);
     block(QStringLiteral("privacySection"))->contentLayout()->addWidget(m_privacySection);
-}
-
-void HomePage::retranslateSections()
-{
-    m_updateCard->retranslate(m_language);
-    m_heroSection->retranslate(m_language);
-    m_pitchSection->retranslate(m_language);
-    m_resourcesHeader->setPlainParagraph(
-        tr(QStringLiteral("Get started or improve your coding with these resources:"),
-           QStringLiteral("Comienza o mejora tu programación con estos recursos:"),
-           QStringLiteral("Comece ou aprimore sua programação com estes recursos:"),
-           QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :")));
-    m_resourceCardsSection->retranslate(m_language);
-    m_callToActionSection->retranslate(m_language);
-    m_privacySection->retranslate(m_language);
 }
 
 void HomePage::scrollToFirstResourceCard()

@@ -210,7 +210,8 @@ ProgramDialog::ProgramDialog(Language language, QWidget *host)
 
     m_overlay->installEventFilter(this);
     m_overlay->setPanel(this);
-    retranslate(m_language);
+    setLanguage(m_language);
+    retranslate();
 }
 
 ProgramDialog::~ProgramDialog() = default;
@@ -270,7 +271,7 @@ QWidget *ProgramDialog::makeProgramField()
 
 QList<ProgramOption> ProgramDialog::currentProgramOptions() const
 {
-    return programOptions(m_language);
+    return programOptions();
 }
 
 void ProgramDialog::fillProgramDropdown()
@@ -309,29 +310,34 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ProgramDialog::retranslate(Language language)
+void ProgramDialog::setLanguage(Language language)
 {
     m_language = language;
     for (DialogLanguageButton *button : std::as_const(m_languageButtons))
         button->setCurrent(button->language() == language);
-    m_question->setText(pickText(
-        m_language, QStringLiteral("What program do you attend?"), QStringLiteral("¿A qué programa asistes?"),
-        QStringLiteral("Em qual programa você participa?"), QStringLiteral("À quel programme participez-vous ?")));
+}
+
+void ProgramDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void ProgramDialog::retranslate()
+{
+    m_question->setText(tr("What program do you attend?"));
     setAccessibleName(m_question->text());
-    m_caption->setText(pickText(m_language, QStringLiteral("Velmora program?"), QStringLiteral("¿Programa Velmora?"),
-                                QStringLiteral("Programa Velmora?"), QStringLiteral("Programme Velmora ?")));
+    m_caption->setText(tr("Velmora program?"));
     m_dropdown->setAccessibleName(m_caption->text());
 
     // The rows again in the new language; the selection stays.
     fillProgramDropdown();
-    m_dropdown->setPlaceholderText(
-        pickText(m_language, QStringLiteral("Select a program"), QStringLiteral("Selecciona un programa"),
-                 QStringLiteral("Selecione um programa"), QStringLiteral("Sélectionnez un programme")));
+    m_dropdown->setPlaceholderText(tr("Select a program"));
 
-    m_saveButton->setText(m_isSaving ? pickText(m_language, QStringLiteral("Saving..."), QStringLiteral("Guardando..."),
-                                                QStringLiteral("Salvando..."), QStringLiteral("Enregistrement..."))
-                                     : pickText(m_language, QStringLiteral("Save"), QStringLiteral("Guardar"),
-                                                QStringLiteral("Salvar"), QStringLiteral("Enregistrer")));
+    //: The Save button's text while the choice is being sent.
+    const QString saving = tr("Saving...");
+    m_saveButton->setText(m_isSaving ? saving : tr("Save"));
     m_saveButton->setEnabled(!m_isSaving);
     m_dropdown->update();
     updateGeometry();
@@ -398,14 +404,12 @@ void ProgramDialog::save()
         return;
     // Validation runs only here: nothing selected is the one error.
     if (!m_selectedProgram) {
-        showError(pickText(m_language, QStringLiteral("Please select an option"),
-                           QStringLiteral("Selecciona una opción"), QStringLiteral("Selecione uma opção"),
-                           QStringLiteral("Veuillez sélectionner une option")));
+        showError(tr("Please select an option"));
         return;
     }
     showError(QString());
     m_isSaving = true;
-    retranslate(m_language);
+    retranslate();
     Q_EMIT programChosen(*m_selectedProgram);
 }
 

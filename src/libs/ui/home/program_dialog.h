@@ -41,8 +41,9 @@ public:
     // The dialog never goes away by itself: Escape and close requests do nothing.
     void reject() override;
 
-    // Shows its texts in `language`.
-    void retranslate(Language language);
+    // Marks `language` as the current one among its language buttons; the
+    // texts follow the installed translator.
+    void setLanguage(Language language);
     Language language() const { return m_language; }
     // The chosen program has been handled: the dialog closes.
     void finishSaving();
@@ -55,6 +56,7 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -64,6 +66,8 @@ private:
     QWidget *makeProgramField();
     QList<ProgramOption> currentProgramOptions() const;
     void fillProgramDropdown();
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     void updateWidth();
     void onProgramPicked(int index);
     void save();

@@ -1,58 +1,44 @@
 #include "home/program_option.h"
 
+#include <QCoreApplication>
+
 namespace {
 
+// The labels are translated in the "ProgramOption" context; names that are the
+// same in every language are not.
 struct ProgramRow {
     const char *value;
-    LocalizedText label;
-    std::optional<LocalizedText> shortLabel;
+    const char *label;
+    const char *shortLabel;
+    bool translated;
 };
 
-LocalizedText same(const QString &text)
-{
-    return {text, text, text, text};
-}
+constexpr ProgramRow programTable[] = {
+    {"I do not attend a Velmora program", QT_TRANSLATE_NOOP("ProgramOption", "I do not attend a Velmora program"),
+     //: The short form of "I do not attend a Velmora program", shown in the closed dropdown.
+     QT_TRANSLATE_NOOP("ProgramOption", "Not in a program"), true},
+    {"QUENDA", "QUENDA", nullptr, false},
+    {"Istrelo School", QT_TRANSLATE_NOOP("ProgramOption", "Istrelo School"), nullptr, true},
+    {"Dunvarra Arts", "Dunvarra Arts", nullptr, false},
+    {"Colegio Calvessa", QT_TRANSLATE_NOOP("ProgramOption", "Calvessa School"), nullptr, true},
+    {"Brenmoor Foundation", QT_TRANSLATE_NOOP("ProgramOption", "Brenmoor Foundation"), nullptr, true},
+    {"Tollmere Primary School", QT_TRANSLATE_NOOP("ProgramOption", "Tollmere Primary School"), nullptr, true},
+    {"Pellaro", "Pellaro", nullptr, false},
+};
 
-const QList<ProgramRow> &programTable()
+QString shown(const char *text, bool translated)
 {
-    static const QList<ProgramRow> rows{
-        {"I do not attend a Velmora program",
-         {QStringLiteral("I do not attend a Velmora program"), QStringLiteral("No asisto a ningún programa de Velmora"),
-          QStringLiteral("Não participo de nenhum programa da Velmora"),
-          QStringLiteral("Je ne participe à aucun programme Velmora")},
-         LocalizedText{QStringLiteral("Not in a program"), QStringLiteral("No asisto"), QStringLiteral("Não participo"),
-                       QStringLiteral("Ne participe pas")}},
-        {"QUENDA", same(QStringLiteral("QUENDA")), std::nullopt},
-        {"Istrelo School",
-         {QStringLiteral("Istrelo School"), QStringLiteral("Colegio Istrelo"), QStringLiteral("Escola Istrelo"),
-          QStringLiteral("École Istrelo")},
-         std::nullopt},
-        {"Dunvarra Arts", same(QStringLiteral("Dunvarra Arts")), std::nullopt},
-        {"Colegio Calvessa",
-         {QStringLiteral("Calvessa School"), QStringLiteral("Colegio Calvessa"), QStringLiteral("Escola Calvessa"),
-          QStringLiteral("École Colegio Calvessa")},
-         std::nullopt},
-        {"Brenmoor Foundation",
-         {QStringLiteral("Brenmoor Foundation"), QStringLiteral("Fundación Brenmoor"),
-          QStringLiteral("Fundação Brenmoor"), QStringLiteral("Fondation Brenmoor")},
-         std::nullopt},
-        {"Tollmere Primary School",
-         {QStringLiteral("Tollmere Primary School"), QStringLiteral("Escuela Primaria Tollmere"),
-          QStringLiteral("Escola Primária Tollmere"), QStringLiteral("École Primaire Tollmere")},
-         std::nullopt},
-        {"Pellaro", same(QStringLiteral("Pellaro")), std::nullopt},
-    };
-    return rows;
+    return translated ? QCoreApplication::translate("ProgramOption", text) : QString::fromUtf8(text);
 }
 
 } // namespace
 
-QList<ProgramOption> programOptions(Language language)
+QList<ProgramOption> programOptions()
 {
     QList<ProgramOption> options;
-    for (const ProgramRow &row : programTable()) {
-        options.append({QString::fromUtf8(row.value), row.label.in(language),
-                        row.shortLabel ? std::optional<QString>(row.shortLabel->in(language)) : std::nullopt});
+    for (const ProgramRow &row : programTable) {
+        options.append({QString::fromUtf8(row.value), shown(row.label, row.translated),
+                        row.shortLabel ? std::optional<QString>(shown(row.shortLabel, row.translated)) : std::nullopt});
     }
     return options;
 }

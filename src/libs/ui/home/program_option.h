@@ -1,7 +1,5 @@
 #pragma once
 
-#include "language.h"
-
 #include <QList>
 #include <QString>
 
@@ -15,5 +13,6 @@ struct ProgramOption {
     std::optional<QString> shortLabel;
 };
 
-// The eight programs, in their fixed order, labelled in `language`.
-QList<ProgramOption> programOptions(Language language);
+// The eight programs, in their fixed order, labelled in the language of the
+// installed translator.
+QList<ProgramOption> programOptions();

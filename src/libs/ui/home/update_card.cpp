@@ -8,6 +8,7 @@
 #include "widgets/paragraph_label.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPushButton>
@@ -110,28 +111,28 @@ UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
     connect(m_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
     connect(&link, &UpdateLink::changed, this, &UpdateCard::refresh);
     refresh();
+    retranslate();
 }
 
 UpdateCard::~UpdateCard() = default;
 
-void UpdateCard::retranslate(Language language)
+void UpdateCard::changeEvent(QEvent *event)
 {
-    m_language = language;
-    m_title->setPlainParagraph(
-        pickText(language, QStringLiteral("Latest update received"), QStringLiteral("Última actualización recibida"),
-                 QStringLiteral("Última atualização recebida"), QStringLiteral("Dernière mise à jour reçue")));
-    m_openButton->setText(pickText(language, QStringLiteral("Open update"), QStringLiteral("Abrir actualización"),
-                                   QStringLiteral("Abrir atualização"), QStringLiteral("Ouvrir la mise à jour")));
-    m_dismissButton->setText(pickText(language, QStringLiteral("Dismiss"), QStringLiteral("Descartar"),
-                                      QStringLiteral("Descartar"), QStringLiteral("Ignorer")));
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
-QString UpdateCard::openFailedText(Language language)
+void UpdateCard::retranslate()
 {
-    return pickText(language, QStringLiteral("Could not open update link."),
-                    QStringLiteral("No se pudo abrir el enlace de actualización."),
-                    QStringLiteral("Não foi possível abrir o link de atualização."),
-                    QStringLiteral("Impossible d’ouvrir le lien de mise à jour."));
+    m_title->setPlainParagraph(tr("Latest update received"));
+    m_openButton->setText(tr("Open update"));
+    m_dismissButton->setText(tr("Dismiss"));
+}
+
+QString UpdateCard::openFailedText()
+{
+    return tr("Could not open update link.");
 }
 
 QString UpdateCard::shownLink() const
@@ -163,7 +164,7 @@ QCoro::Task<> UpdateCard::open()
     }
     // In the language current now, not at the tap.
     if (!opened && self)
-        Q_EMIT self->messageRequested(openFailedText(self->m_language));
+        Q_EMIT self->messageRequested(openFailedText());
 }
 
 void UpdateCard::dismiss()

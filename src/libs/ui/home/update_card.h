@@ -29,8 +29,6 @@ public:
     explicit UpdateCard(UpdateLink &link, QWidget *parent = nullptr);
     ~UpdateCard() override;
 
-    void retranslate(Language language);
-
     // The link as shown (and as screen readers read it), or empty while the
     // card is hidden.
     QString shownLink() const;
@@ -42,7 +40,7 @@ public:
     // Forgets the stored link; the card goes away at once.
     void dismiss();
 
-    static QString openFailedText(Language language);
+    static QString openFailedText();
 
     static constexpr QRgb fillColor = PageColors::updateFill;
     static constexpr QRgb borderColor = PageColors::brandOrange;
@@ -61,12 +59,16 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     void refresh();
     QRectF panelRect() const;
 
     UpdateLink *m_updateLink;
-    Language m_language = Language::en;
     ParagraphLabel *m_title;
     ElidedLabel *m_link;
     QPushButton *m_openButton;

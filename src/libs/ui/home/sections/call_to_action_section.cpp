@@ -6,6 +6,8 @@
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
 
+#include <QEvent>
+
 namespace {
 
 // A widget's preferred size within its bounds; a fixed-size blank has no hint of its own.
@@ -50,35 +52,31 @@ CallToActionSection::CallToActionSection(QWidget *parent)
     for (QWidget *widget : {static_cast<QWidget *>(m_heading), static_cast<QWidget *>(m_body),
                             static_cast<QWidget *>(m_donate), m_spacer, static_cast<QWidget *>(m_contact)})
         layout->addWidget(widget);
+    retranslate();
 }
 
 CallToActionSection::~CallToActionSection() = default;
+
+void CallToActionSection::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    RowOrColumnSection::changeEvent(event);
+}
 
 std::function<void()> CallToActionSection::openOrganisationPage(const QString &path)
 {
     return [this, path] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(path))); };
 }
 
-void CallToActionSection::retranslate(Language language)
+void CallToActionSection::retranslate()
 {
-    m_heading->setPlainParagraph(pickText(language, QStringLiteral("Today is the day!"),
-                                          QStringLiteral("¡Hoy es el día!"), QStringLiteral("Hoje é o dia!"),
-                                          QStringLiteral("C’est le jour !")));
-    m_body->setPlainParagraph(pickText(
-        language,
-        QStringLiteral("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and "
-                       "training for young women and their teachers around the world."),
-        QStringLiteral(
-            "Sé parte del cambio. Ayúdanos a reducir la brecha de género en las áreas de STEM proporcionando "
-            "equipo y capacitación a mujeres jóvenes y sus docentes en todo el mundo."),
-        QStringLiteral("Faça parte da mudança. Ajude-nos a reduzir a desigualdade de gênero nas áreas STEM, fornecendo "
-                       "equipamentos e treinamento para jovens mulheres e seus professores em todo o mundo."),
-        QStringLiteral("Participez au changement. Aidez-nous à combler l'écart entre les sexes dans les domaines des "
-                       "STEM en fournissant du matériel et des formations.")));
-    m_donate->setLabel(pickText(language, QStringLiteral("DONATE"), QStringLiteral("DONAR"), QStringLiteral("DOAR"),
-                                QStringLiteral("FAIRE UN DON")));
-    m_contact->setLabel(pickText(language, QStringLiteral("CONTACT US"), QStringLiteral("CONTÁCTANOS"),
-                                 QStringLiteral("CONTATE-NOS"), QStringLiteral("CONTACTEZ-NOUS")));
+    m_heading->setPlainParagraph(tr("Today is the day!"));
+    m_body->setPlainParagraph(
+        tr("Be part of the change. Help us bridge the gender gap in STEM fields by providing equipment and "
+           "training for young women and their teachers around the world."));
+    m_donate->setLabel(tr("DONATE"));
+    m_contact->setLabel(tr("CONTACT US"));
 }
 
 QList<CallToActionSection::Line> CallToActionSection::wrapButtons(int maxWidth) const

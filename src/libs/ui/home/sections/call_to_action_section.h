@@ -28,7 +28,6 @@ public:
     explicit CallToActionSection(QWidget *parent = nullptr);
     ~CallToActionSection() override;
 
-    void retranslate(Language language);
     static bool rowFits(int width) { return width >= rowFrom; }
 
     ParagraphLabel *heading() const { return m_heading; }
@@ -50,7 +49,12 @@ public:
 Q_SIGNALS:
     void linkActivated(const QUrl &url);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     struct Line {
         QList<QWidget *> widgets;
         int width = 0;

@@ -6,6 +6,8 @@
 #include "widgets/paragraph_label.h"
 #include "widgets/role_accessible.h"
 
+#include <QEvent>
+
 HeroSection::HeroSection(QWidget *parent)
     : RowOrColumnSection(&HeroSection::rowFits, parent)
     , m_title(new ParagraphLabel(this))
@@ -33,31 +35,25 @@ HeroSection::HeroSection(QWidget *parent)
     layout->addWidget(m_title);
     layout->addWidget(m_image);
     layout->addWidget(m_intro);
+    retranslate();
 }
 
 HeroSection::~HeroSection() = default;
 
-void HeroSection::retranslate(Language language)
+void HeroSection::changeEvent(QEvent *event)
 {
-    const QString first = pickText(
-        language,
-        QStringLiteral("Whether you are starting out in coding or sharpening your skillset, these free trainings will "
-                       "enable you to learn new and exciting skills."),
-        QStringLiteral(
-            "No importa si estás empezando a programar o mejorando tus conocimientos, estos cursos gratuitos "
-            "te permitirán aprender nuevas y emocionantes habilidades."),
-        QStringLiteral("Não importa se você está começando a programar ou melhorando seus conhecimentos, esses cursos "
-                       "gratuitos permitem que você aprenda novas e emocionantes habilidades."),
-        QStringLiteral("Peu importe si vous essayez de programmer ou d'améliorer vos connaissances, ces cours gratuits "
-                       "vous permettront d'apprendre de nouvelles compétences passionnantes."));
-    const QString second = pickText(
-        language,
-        QStringLiteral("Confidently learn your way with instructor-led or on-demand courses designed by experts."),
-        QStringLiteral("Aprende con confianza y a tu manera con cursos dirigidos por un instructor o a medida y "
-                       "diseñados por expertos."),
-        QStringLiteral("Aprenda com confiança e à sua maneira com cursos dirigidos por um instrutor ou sob medida e "
-                       "projetados por especialistas."),
-        QStringLiteral("Apprenez avec confiance grâce à des cours conçus par des experts."));
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    RowOrColumnSection::changeEvent(event);
+}
+
+void HeroSection::retranslate()
+{
+    const QString first
+        = tr("Whether you are starting out in coding or sharpening your skillset, these free trainings will "
+             "enable you to learn new and exciting skills.");
+    const QString second
+        = tr("Confidently learn your way with instructor-led or on-demand courses designed by experts.");
     // Two paragraphs with one empty line between them.
     m_intro->setPlainParagraph(first + QStringLiteral("\n\n") + second);
 }

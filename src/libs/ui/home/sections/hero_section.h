@@ -22,7 +22,6 @@ public:
     explicit HeroSection(QWidget *parent = nullptr);
     ~HeroSection() override;
 
-    void retranslate(Language language);
     static bool rowFits(int width) { return width > rowAbove; }
 
     ParagraphLabel *title() const { return m_title; }
@@ -35,7 +34,12 @@ public:
     static constexpr int columnImageSide = 180;
     static constexpr int imageToTextGap = 20;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     int arrange(const QRect &area, bool row, bool apply) override;
 
     ParagraphLabel *m_title;

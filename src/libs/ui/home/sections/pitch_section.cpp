@@ -7,6 +7,8 @@
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
 
+#include <QEvent>
+
 namespace {
 
 // A rich text run styled as a link, without an action of its own.
@@ -41,46 +43,32 @@ PitchSection::PitchSection(QWidget *parent)
     ArrangedLayout *layout = arrangedLayout();
     layout->addWidget(m_learnerCard);
     layout->addWidget(m_shareCard);
+    retranslate();
 }
 
 PitchSection::~PitchSection() = default;
 
-void PitchSection::retranslate(Language language)
+void PitchSection::changeEvent(QEvent *event)
 {
-    m_learnerCard->setTitle(
-        pickText(language, QStringLiteral("Excited about Coding?"), QStringLiteral("¿Te gusta la programación?"),
-                 QStringLiteral("Empolgado com Programação?"), QStringLiteral("Passionné par la programmation ?")));
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    RowOrColumnSection::changeEvent(event);
+}
+
+void PitchSection::retranslate()
+{
+    m_learnerCard->setTitle(tr("Excited about Coding?"));
     m_learnerCard->setDescription(
-        pickText(
-            language,
-            QStringLiteral(
-                "If robotics and coding excite you, look no more. Explore the options below, starting perhaps with "),
-            QStringLiteral("Si te apasiona la robótica y la programación, no busques más. Explora las siguientes "
-                           "opciones, empezando por "),
-            QStringLiteral("Se você gosta de robótica e programação, não procure mais. Explore as próximas opções, "
-                           "começando por "),
-            QStringLiteral("Si la robotique et la programmation vous passionnent, explorez les options ci-dessous, en "
-                           "commençant par "))
+        tr("If robotics and coding excite you, look no more. Explore the options below, starting perhaps with ")
         + SiteLinks::firstResourceName() + QLatin1Char('.'));
 
-    m_shareCard->setTitle(pickText(language, QStringLiteral("Skilled in Programming? Share the love!"),
-                                   QStringLiteral("¿Tienes habilidades de programación? ¡Comparte tu pasión!"),
-                                   QStringLiteral("Você domina programação? Compartilhe a paixão!"),
-                                   QStringLiteral("Compétent en programmation ? Partagez votre passion !")));
-    const QString lead
-        = pickText(language, QStringLiteral("Make a difference for our budding engineers. Fill out the "),
-                   QStringLiteral("Marca la diferencia para nuestras ingenieras en ciernes. Completa el "),
-                   QStringLiteral("Faça a diferença para nossas futuras engenheiras. Preencha o "),
-                   QStringLiteral("Faites la différence pour nos futures ingénieures. Remplissez le "));
-    const QString linkWord = pickText(language, QStringLiteral("form"), QStringLiteral("formulario"),
-                                      QStringLiteral("formulário"), QStringLiteral("formulaire"));
-    const QString trailing = pickText(
-        language,
-        QStringLiteral(
-            " and be part of our growing community that helps girls take their first step in STEM-robotics."),
-        QStringLiteral(" y sé parte de nuestra comunidad que ayuda a niñas en robótica y STEM."),
-        QStringLiteral(" e faça parte da nossa comunidade que ajuda meninas em robótica e STEM."),
-        QStringLiteral(" et rejoignez notre communauté qui aide les filles en robotique et STEM."));
+    m_shareCard->setTitle(tr("Skilled in Programming? Share the love!"));
+    const QString lead = tr("Make a difference for our budding engineers. Fill out the ");
+    //: The word shown as a link between the two parts of the sentence
+    //: ("... Fill out the " + "form" + " and be part of ...").
+    const QString linkWord = tr("form");
+    const QString trailing
+        = tr(" and be part of our growing community that helps girls take their first step in STEM-robotics.");
     // The link word is styled as a link but has no action of its own: a tap
     // on it is a tap on the card.
     m_shareText->setRichRuns(lead.toHtmlEscaped() + linkSpan(linkWord) + trailing.toHtmlEscaped());

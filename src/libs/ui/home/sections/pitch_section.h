@@ -22,7 +22,6 @@ public:
     explicit PitchSection(QWidget *parent = nullptr);
     ~PitchSection() override;
 
-    void retranslate(Language language);
     static bool rowFits(int width) { return width >= rowFrom; }
 
     ContentCard *learnerCard() const { return m_learnerCard; }
@@ -37,7 +36,12 @@ Q_SIGNALS:
     // The learner card was tapped: the first learning resource is wanted.
     void scrollToResourcesRequested();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     int arrange(const QRect &area, bool row, bool apply) override;
 
     ContentCard *m_learnerCard;

@@ -4,6 +4,7 @@
 #include "settings/site_links.h"
 #include "widgets/role_accessible.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -26,14 +27,21 @@ PrivacySection::PrivacySection(QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this,
             [this] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/")))); });
+    retranslate();
 }
 
 PrivacySection::~PrivacySection() = default;
 
-void PrivacySection::retranslate(Language language)
+void PrivacySection::changeEvent(QEvent *event)
 {
-    setText(pickText(language, QStringLiteral("Privacy Policy"), QStringLiteral("Política de Privacidad"),
-                     QStringLiteral("Política de Privacidade"), QStringLiteral("Politique de confidentialité")));
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    TapTarget::changeEvent(event);
+}
+
+void PrivacySection::retranslate()
+{
+    setText(tr("Privacy Policy"));
     updateGeometry();
 }
 

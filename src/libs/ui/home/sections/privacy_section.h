@@ -21,8 +21,6 @@ public:
     explicit PrivacySection(QWidget *parent = nullptr);
     ~PrivacySection() override;
 
-    void retranslate(Language language);
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -37,6 +35,11 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     QRect textRect(int width) const;
 };

@@ -5,24 +5,18 @@
 #include "widgets/arranged_layout.h"
 #include "widgets/paragraph_label.h"
 
+#include <QEvent>
+
 namespace {
 
 // The first card's description: the lead sentence naming the first resource,
 // then `languagesText` in bold.
-QString firstResourceRuns(Language language, const QString &languagesText)
+QString firstResourceRuns(const QString &languagesText)
 {
-    const QString name = SiteLinks::firstResourceName();
-    const QString lead = pickText(
-        language,
-        name + QStringLiteral(" uses engaging tools and videos that lower barriers to learning computer science. "),
-        name
-            + QStringLiteral(
-                " utiliza herramientas y videos atractivos que reducen barreras para aprender informática. "),
-        QStringLiteral("O ") + name
-            + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "),
-        name
-            + QStringLiteral(
-                " utilise des outils et vidéos attrayants pour faciliter l'apprentissage de l'informatique. "));
+    //: %1 is the name of the first resource (a learning site), the same in every language.
+    const QString lead = ResourceCardsSection::tr(
+                             "%1 uses engaging tools and videos that lower barriers to learning computer science. ")
+                             .arg(SiteLinks::firstResourceName());
     return lead.toHtmlEscaped() + QStringLiteral("<b>") + languagesText.toHtmlEscaped() + QStringLiteral("</b>");
 }
 
@@ -47,17 +41,25 @@ ResourceCardsSection::ResourceCardsSection(QWidget *parent)
         card->setObjectName(QStringLiteral("resourceCard%1").arg(index + 1));
         connect(card, &QAbstractButton::clicked, this, [this, index] {
             // The language that counts is the one current at the tap.
-            Q_EMIT linkActivated(QUrl(cardLink(index, m_language)));
+            Q_EMIT linkActivated(QUrl(cardLink(index)));
         });
         layout->addWidget(card);
         m_cards.append(card);
     }
     layout->setArrangement([this](const QRect &area, bool apply) { return arrange(area, apply); });
+    retranslate();
 }
 
 ResourceCardsSection::~ResourceCardsSection() = default;
 
-QString ResourceCardsSection::cardLink(int index, Language language)
+void ResourceCardsSection::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+QString ResourceCardsSection::cardLink(int index)
 {
     switch (index) {
     case 0:
@@ -67,49 +69,28 @@ QString ResourceCardsSection::cardLink(int index, Language language)
     case 2:
         return SiteLinks::httpsLink(SiteLinks::freeCodeCampHost(), QStringLiteral("/"));
     default:
-        return SiteLinks::httpsLink(SiteLinks::microsoftHost(),
-                                    pickText(language, QStringLiteral("/en-us/makecode"),
-                                             QStringLiteral("/es-es/makecode"), QStringLiteral("/pt-br/makecode"),
-                                             QStringLiteral("/fr-fr/makecode")));
+        //: The path of Microsoft MakeCode's site in this language.
+        return SiteLinks::httpsLink(SiteLinks::microsoftHost(), tr("/en-us/makecode"));
     }
 }
 
-void ResourceCardsSection::retranslate(Language language)
+void ResourceCardsSection::retranslate()
 {
-    m_language = language;
     // Card 1: the first resource's own name in every language.
     m_cards[0]->setTitle(SiteLinks::firstResourceName());
-    m_firstDescription->setRichRuns(firstResourceRuns(
-        language,
-        pickText(language, QStringLiteral("Spanish and English."), QStringLiteral("Español e inglés."),
-                 QStringLiteral("Espanhol e inglês."), QStringLiteral("Espagnol et anglais."))));
+    //: The languages the first resource is offered in.
+    m_firstDescription->setRichRuns(firstResourceRuns(tr("Spanish and English.")));
     m_cards[0]->setAccessibleDescription(m_firstDescription->plainText());
 
-    m_cards[1]->setTitle(pickText(language, QStringLiteral("Hour of Code"), QStringLiteral("Hora del Código"),
-                                  QStringLiteral("Hora do Código"), QStringLiteral("Hour of Code")));
-    m_cards[1]->setDescription(pickText(
-        language, QStringLiteral("A one-hour introduction to computer science with activities for many grade levels."),
-        QStringLiteral("Una introducción de una hora a la informática con actividades para muchos niveles."),
-        QStringLiteral("Uma introdução de uma hora à computação com atividades para vários níveis."),
-        QStringLiteral("Une introduction d'une heure à l'informatique avec des activités pour plusieurs niveaux.")));
+    m_cards[1]->setTitle(tr("Hour of Code"));
+    m_cards[1]->setDescription(
+        tr("A one-hour introduction to computer science with activities for many grade levels."));
 
     m_cards[2]->setTitle(QStringLiteral("Free Code Camp"));
-    m_cards[2]->setDescription(
-        pickText(language, QStringLiteral("Learn by building projects in your browser and earn free certifications."),
-                 QStringLiteral("Aprende construyendo proyectos en tu navegador y consigue certificaciones gratuitas."),
-                 QStringLiteral("Aprenda criando projetos no navegador e obtenha certificações gratuitas."),
-                 QStringLiteral(
-                     "Apprenez en créant des projets dans votre navigateur et obtenez des certifications gratuites.")));
+    m_cards[2]->setDescription(tr("Learn by building projects in your browser and earn free certifications."));
 
-    m_cards[3]->setTitle(pickText(language, QStringLiteral("Make and Code"),
-                                  QStringLiteral("Microsoft Creación y Programación"),
-                                  QStringLiteral("Crie e codifique"), QStringLiteral("Concevoir et coder")));
-    m_cards[3]->setDescription(pickText(
-        language, QStringLiteral("Microsoft MakeCode helps students create games and coding projects online."),
-        QStringLiteral("Microsoft MakeCode ayuda a estudiantes a crear juegos y proyectos de programación en línea."),
-        QStringLiteral("Microsoft MakeCode ajuda alunos a criar jogos e projetos de programação online."),
-        QStringLiteral(
-            "Microsoft MakeCode aide les élèves à créer des jeux et des projets de programmation en ligne.")));
+    m_cards[3]->setTitle(tr("Make and Code"));
+    m_cards[3]->setDescription(tr("Microsoft MakeCode helps students create games and coding projects online."));
 }
 
 int ResourceCardsSection::arrange(const QRect &area, bool apply)

@@ -20,8 +20,6 @@ public:
     explicit ResourceCardsSection(QWidget *parent = nullptr);
     ~ResourceCardsSection() override;
 
-    void retranslate(Language language);
-
     bool isGrid() const { return m_grid; }
     static bool gridFits(int width) { return width >= gridFrom; }
 
@@ -29,8 +27,9 @@ public:
     // The card the learner card scrolls to.
     ContentCard *firstCard() const { return m_cards.first(); }
 
-    // The full address each card opens; the fourth depends on the language.
-    static QString cardLink(int index, Language language);
+    // The full address each card opens; the fourth depends on the language
+    // of the installed translator.
+    static QString cardLink(int index);
 
     static constexpr int gridFrom = 700;
     static constexpr int gap = 24;
@@ -38,10 +37,14 @@ public:
 Q_SIGNALS:
     void linkActivated(const QUrl &url);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Sets every text in the language of the installed translator.
+    void retranslate();
     int arrange(const QRect &area, bool apply);
 
-    Language m_language = Language::en;
     QList<ContentCard *> m_cards;
     ParagraphLabel *m_firstDescription = nullptr;
     bool m_grid = false;
