@@ -282,8 +282,13 @@ QCoro::Task<> SolvaneHomePage::_showProgramFormDialog()
     dialog->open();
     if (_messageHost)
         _messageHost->raise();
+    // The wait ends through a queued call, which may run after the page, and
+    // the dialog with it, has been destroyed (the window closed right after
+    // the dialog did): only what is still there is touched then.
+    const QPointer<ProgramDialog> watched(dialog);
     co_await qCoro(dialog, &ProgramDialog::closed);
-    dialog->overlay()->deleteLater();
+    if (watched)
+        watched->overlay()->deleteLater();
 }
 
 void SolvaneHomePage::showOutcome(const ProgramSubmissionResult &result)
