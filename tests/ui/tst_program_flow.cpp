@@ -91,6 +91,7 @@ private Q_SLOTS:
     void rowOneShowsItsShortLabelAndSendsItsValue();
     void rowFiveSendsItsValueInEveryLanguage_data();
     void rowFiveSendsItsValueInEveryLanguage();
+    void windowGoneAsTheDialogClosesLeavesNothingBehind();
     void languageButtonsSwitchPageAndDialogKeepingTheSelection();
     void outcomeOfSave_data();
     void outcomeOfSave();
@@ -273,6 +274,41 @@ void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
     QTRY_VERIFY(isClosed(dialog));
     QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
              QStringLiteral("Colegio Calvessa"));
+}
+
+void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
+{
+    // The window, page and dialog can be gone before what the dialog's
+    // closing set off has run (here they go in the very moment the dialog
+    // closes, as when the window is destroyed right after a Save): what runs
+    // then must not touch them.
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QPointer<HomePage> page = window->homePage();
+    bool closed = false;
+    connect(dialog, &ProgramDialog::closed, this, [&] {
+        closed = true;
+        window.reset();
+    });
+    pickRow(dialog, 4);
+    save(dialog);
+    QTRY_VERIFY(closed);
+    QVERIFY(!page);
+    QVERIFY(!dialog);
+    // Whatever was queued for the page runs now, with the page gone.
+    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Colegio Calvessa"));
+    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+
+    // A new window in the same process asks nothing and sends nothing again.
+    auto next = openWindow();
+    QTest::qWait(200);
+    QVERIFY(!next->homePage()->programDialog());
+    QCOMPARE(m_endpoint->requests().size(), 1);
 }
 
 void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
