@@ -3,6 +3,7 @@
 // against a given endpoint, saves a program choice, and waits.
 // Usage: session_end_probe <organization> <application name> <endpoint url> <program>
 #include "application_services.h"
+#include "application_setup.h"
 #include "home/home_page.h"
 #include "main_window.h"
 

@@ -301,7 +301,8 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
-    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Colegio Calvessa"));
+    QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
+             QStringLiteral("Colegio Calvessa"));
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
 
     // A new window in the same process asks nothing and sends nothing again.

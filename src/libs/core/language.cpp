@@ -1,36 +1,29 @@
 #include "language.h"
 
-QString languageText(Language language)
+namespace {
+
+const LanguageEntry &entry(Language language)
 {
-    switch (language) {
-    case Language::en:
-        return QStringLiteral("Language.en");
-    case Language::es:
-        return QStringLiteral("Language.es");
-    case Language::pt:
-        return QStringLiteral("Language.pt");
-    case Language::fr:
-        return QStringLiteral("Language.fr");
+    for (const LanguageEntry &each : languageTable) {
+        if (each.language == language)
+            return each;
     }
-    return {};
+    return languageTable.front();
 }
+
+} // namespace
 
 QString languageName(Language language)
 {
-    switch (language) {
-    case Language::en:
-        return QStringLiteral("English");
-    case Language::es:
-        return QStringLiteral("Español");
-    case Language::pt:
-        return QStringLiteral("Português");
-    case Language::fr:
-        return QStringLiteral("Français");
-    }
-    return {};
+    return QString::fromUtf8(entry(language).name);
 }
 
 QString languageCode(Language language)
 {
-    return languageText(language).mid(9);
+    return QString::fromLatin1(entry(language).code);
+}
+
+QString languageText(Language language)
+{
+    return QStringLiteral("Language.") + languageCode(language);
 }

@@ -111,7 +111,7 @@ void HomePage::buildFrame()
 LanguageChip *HomePage::makeLanguageChip(Language language)
 {
     auto *chip = new LanguageChip(languageName(language), language);
-    chip->setObjectName(QStringLiteral("langChip_") + languageText(language).mid(9));
+    chip->setObjectName(QStringLiteral("langChip_") + languageCode(language));
     // No comparison with the current language: a tap always switches (and redraws).
     connect(chip, &QAbstractButton::clicked, this, [this, language] { setLanguage(language); });
     return chip;

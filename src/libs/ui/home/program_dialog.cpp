@@ -104,7 +104,7 @@ public:
         , m_language(language)
     {
         setText(name);
-        setObjectName(QStringLiteral("dialogLanguage_") + languageText(language).mid(9));
+        setObjectName(QStringLiteral("dialogLanguage_") + languageCode(language));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus); // a click leaves no focus mark
         setFont(PageFonts::defaultFont(QFont::Bold));
