@@ -227,23 +227,6 @@ windows_build_dependency() {
 # building what is missing:
 #   <cache>/qt-<version>-<key>/             Qt (key: its options, toolchain, compiler)
 #   <cache>/qcoro-<version>-<key>/          QCoro (key: the Qt key and its options)
-# True when Qt and QCoro for Windows, as this configuration builds them, are
-# complete in the cache; sets windows_qt_prefix and windows_qcoro_prefix.
-windows_dependencies_cached() {
-    local root
-    root=$(windows_cache_root)
-    local qt_version qt_key
-    qt_version=$(windows_host_version qt6-base-dev)
-    qt_version="${qt_version%%+*}"
-    qt_key=$(windows_qt_key)
-    windows_qt_prefix="$root/qt-$qt_version-$qt_key"
-    local qcoro_key
-    qcoro_key=$(windows_qcoro_key "$qt_key")
-    windows_qcoro_prefix=$(ls -d "$root"/qcoro-*-"$qcoro_key" 2>/dev/null | head -n 1 || true)
-    [ -e "$windows_qt_prefix/.complete" ] && [ -n "$windows_qcoro_prefix" ] \
-        && [ -e "$windows_qcoro_prefix/.complete" ]
-}
-
 windows_ensure_dependencies() {
     local root
     root=$(windows_cache_root)
