@@ -210,28 +210,35 @@ void HomePage::requestFrame()
 void HomePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The page learns that a frame is being drawn from its window: the first
-    // one comes with the native window's exposure, every later one with the
-    // update request the toolkit posts to the top-level widget.
+    // The page learns that a frame is being drawn from its window: every frame
+    // but the first comes with the update request the toolkit posts to the
+    // top-level widget; the first comes with the native window's exposure.
+    // The native window is watched only until that exposure: a filter on it
+    // slows down every event the window handles (a third more per frame).
     QWidget *topLevel = window();
+    if (topLevel != m_watchedTopLevel) {
+        if (m_watchedTopLevel)
+            m_watchedTopLevel->removeEventFilter(this);
+        m_watchedTopLevel = topLevel;
+        topLevel->installEventFilter(this);
+    }
     QWindow *nativeWindow = topLevel->windowHandle();
-    if (topLevel == m_watchedTopLevel && nativeWindow == m_watchedWindow)
-        return;
-    if (m_watchedTopLevel)
-        m_watchedTopLevel->removeEventFilter(this);
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
-    m_watchedTopLevel = topLevel;
-    m_watchedWindow = nativeWindow;
-    topLevel->installEventFilter(this);
-    if (nativeWindow)
+    if (nativeWindow && !nativeWindow->isExposed() && nativeWindow != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = nativeWindow;
         nativeWindow->installEventFilter(this);
+    }
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool drawing = (watched == m_watchedTopLevel && event->type() == QEvent::UpdateRequest)
-        || (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed());
+    bool drawing = watched == m_watchedTopLevel && event->type() == QEvent::UpdateRequest;
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed()) {
+        drawing = true;
+        m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = nullptr;
+    }
     if (drawing && !m_frameNoticeQueued) {
         // The window draws while it handles this event; what waits for the
         // frame runs right after, once the drawing is done.
