@@ -57,7 +57,9 @@ public:
     explicit HomePage(ApplicationServices &services, QWidget *parent = nullptr);
     ~HomePage() override;
 
-    // Interface language and the text rule.
+    // The interface language. A switch installs that language's catalogue
+    // (none for English); every widget then retranslates in place, before
+    // the switch returns.
     Language language() const { return m_language; }
     void setLanguage(Language language);
 
