@@ -22,8 +22,3 @@ QString languageCode(Language language)
 {
     return QString::fromLatin1(entry(language).code);
 }
-
-QString languageText(Language language)
-{
-    return QStringLiteral("Language.") + languageCode(language);
-}

@@ -37,6 +37,3 @@ QString languageName(Language language);
 
 // "en", "es", "pt", "fr": the suffix of the language's catalogue.
 QString languageCode(Language language);
-
-// "Language.en" and so on; used for diagnostics only, nothing on screen shows it.
-QString languageText(Language language);

@@ -84,7 +84,6 @@ public:
     // The program dialog: requested by registration, shown right after the
     // next frame of the page, gone once the choice has been handled.
     enum class DialogState { none, requested, visible };
-    DialogState dialogState() const { return m_dialogState; }
     void requestProgramDialog();
     bool isProgramDialogPending() const { return m_dialogState == DialogState::requested; }
     bool isProgramDialogVisible() const { return m_dialogState == DialogState::visible; }
