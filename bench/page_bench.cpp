@@ -185,7 +185,11 @@ bool PageBench::run(ResultsTable &table)
         m_error = QStringLiteral("the page was never drawn");
         return false;
     }
-    EventWait::drain(300); // the stored state is read and the (empty) queue checked
+    EventWait::drain(300); // the stored state is read, the (empty) queue checked, the page made whole
+    if (!page->isFullyBuilt()) {
+        m_error = QStringLiteral("the page was not made whole after its first frame");
+        return false;
+    }
     if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
         m_error = QStringLiteral("the page asked for the program although one is stored");
         return false;

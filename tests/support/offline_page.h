@@ -29,20 +29,28 @@ struct TestServices {
     ApplicationServices services;
 };
 
+// Whether a test's page is made whole at once, or as the application makes it:
+// the first screen first, the rest after the first frame.
+enum class PageBuilding { whole, asInTheApplication };
+
 // A window with its own services.
 class TestWindow
     : private TestServices
     , public MainWindow
 {
 public:
-    explicit TestWindow(ProgramRegistrationOptions options = offlinePageOptions())
+    explicit TestWindow(ProgramRegistrationOptions options = offlinePageOptions(),
+                        PageBuilding building = PageBuilding::whole)
         : TestServices(std::move(options))
         , MainWindow(services)
-    { }
+    {
+        if (building == PageBuilding::whole)
+            homePage()->finishBuilding();
+    }
     ApplicationServices &applicationServices() { return services; }
 };
 
-// A page with its own services, shown on its own.
+// A page with its own services, shown on its own, made whole.
 class TestPage
     : private TestServices
     , public HomePage
@@ -51,6 +59,8 @@ public:
     explicit TestPage(ProgramRegistrationOptions options = offlinePageOptions())
         : TestServices(std::move(options))
         , HomePage(services)
-    { }
+    {
+        finishBuilding();
+    }
     ApplicationServices &applicationServices() { return services; }
 };

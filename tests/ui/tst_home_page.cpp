@@ -10,11 +10,14 @@
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
 #include "widgets/paragraph_label.h"
+#include "widgets/scroll_controller.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +26,68 @@ namespace {
 LanguageChip *chip(const HomePage &page, const char *code)
 {
     return page.findChild<LanguageChip *>(QStringLiteral("langChip_") + QLatin1String(code));
+}
+
+// Where a widget sits in its window, as the same place in another window of
+// the same build: class and index among its siblings, from the window down.
+QString placeInWindow(const QWidget *widget)
+{
+    QStringList steps;
+    for (const QWidget *step = widget; step && !step->isWindow(); step = step->parentWidget()) {
+        steps.prepend(QString::fromLatin1(step->metaObject()->className()) + QLatin1Char('#')
+                      + QString::number(step->parentWidget()->children().indexOf(step)));
+    }
+    return steps.join(QLatin1Char('/'));
+}
+
+// What a user meets on a page once it is still: what is drawn, where the view
+// is scrolled to, and where Tab went on the way.
+struct PageState {
+    QImage image;
+    int scrollOffset = 0;
+    QStringList tabStops;
+};
+
+bool settle(MainWindow &window, PageState &state)
+{
+    HomePage *page = window.homePage();
+    if (!QTest::qWaitFor([page] { return !page->scrollController()->isAnimating(); }))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    state.scrollOffset = page->scrollArea()->verticalScrollBar()->value();
+    state.image = window.grab().toImage();
+    return true;
+}
+
+// Something a user does to the window. `tabStops` collects where Tab goes.
+enum class UserAction { switchLanguage, resizeAcrossEveryThreshold, scrollToFirstResourceCard, tabThroughEveryStop };
+
+void perform(UserAction action, MainWindow &window, QStringList &tabStops)
+{
+    HomePage *page = window.homePage();
+    switch (action) {
+    case UserAction::switchLanguage:
+        page->setLanguage(Language::fr);
+        return;
+    case UserAction::resizeAcrossEveryThreshold:
+        // Both sides of each width at which a section rearranges itself.
+        for (const int width : {1000, 701, 699, 651, 649, 601, 599, 360, 900})
+            window.resize(width, 800);
+        return;
+    case UserAction::scrollToFirstResourceCard:
+        page->scrollToFirstResourceCard();
+        return;
+    case UserAction::tabThroughEveryStop:
+        // Round the whole cycle, back to where it started.
+        for (int press = 0; press < 40; ++press) {
+            QWidget *focused = window.focusWidget();
+            QTest::keyClick(focused ? focused : &window, Qt::Key_Tab);
+            tabStops.append(placeInWindow(window.focusWidget()));
+            if (tabStops.size() > 1 && tabStops.constLast() == tabStops.constFirst())
+                return;
+        }
+        return;
+    }
 }
 
 } // namespace
@@ -53,6 +118,8 @@ private Q_SLOTS:
     void messagesWaitTheirTurnAndKeepTheirLanguage();
     void toolkitLanguageIsTheFirstSupportedOne_data();
     void toolkitLanguageIsTheFirstSupportedOne();
+    void pageStillBeingBuiltEndsAsAWholeOne_data();
+    void pageStillBeingBuiltEndsAsAWholeOne();
     void windowHasItsCaptionAndFitsTheScreen();
     void secondStartBringsTheWindowToTheFront();
 
@@ -274,6 +341,53 @@ void HomePageTest::toolkitLanguageIsTheFirstSupportedOne()
     QCOMPARE(ApplicationSetup::toolkitLanguage(preferred), expected);
 }
 
+void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne_data()
+{
+    QTest::addColumn<UserAction>("action");
+    QTest::newRow("language switch") << UserAction::switchLanguage;
+    QTest::newRow("resize across every threshold") << UserAction::resizeAcrossEveryThreshold;
+    QTest::newRow("scroll to the first resource card") << UserAction::scrollToFirstResourceCard;
+    QTest::newRow("Tab through every stop") << UserAction::tabThroughEveryStop;
+}
+
+void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne()
+{
+    QFETCH(UserAction, action);
+    // The same action on a page made whole before it was shown, and on one
+    // made as the application makes it, done right after that page's first
+    // frame, before any section below the first screen exists.
+    PageState whole;
+    {
+        TestWindow window(offlinePageOptions(), PageBuilding::whole);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        perform(action, window, whole.tabStops);
+        QVERIFY(settle(window, whole));
+    }
+
+    PageState building;
+    {
+        TestWindow window(offlinePageOptions(), PageBuilding::asInTheApplication);
+        HomePage *page = window.homePage();
+        bool wholeAtFirstFrame = true;
+        connect(
+            page, &HomePage::frameDrawn, page,
+            [&] {
+                wholeAtFirstFrame = page->isFullyBuilt();
+                perform(action, window, building.tabStops);
+            },
+            Qt::SingleShotConnection);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(page->isFullyBuilt());
+        QVERIFY2(!wholeAtFirstFrame, "nothing was left to build after the first frame");
+        QVERIFY(settle(window, building));
+    }
+
+    QCOMPARE(building.tabStops, whole.tabStops);
+    QCOMPARE(building.scrollOffset, whole.scrollOffset);
+    QCOMPARE(building.image, whole.image);
+}
 void HomePageTest::windowHasItsCaptionAndFitsTheScreen()
 {
     TestWindow window(offlinePageOptions());

@@ -26,6 +26,9 @@ MainWindow::MainWindow(ApplicationServices &services, QWidget *parent)
         size = size.boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
     }
     resize(size.expandedTo(minimumWindowSize));
+    // The page fills the window: what its first screen shows is made now, the
+    // rest right after the first frame.
+    m_homePage->buildFirstScreen(this->size());
 
     // Quitting without closing the window (a session logout, say) still runs the page's end step.
     connect(qApp, &QCoreApplication::aboutToQuit, m_homePage, &HomePage::end);

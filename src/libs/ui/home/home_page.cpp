@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -102,7 +103,8 @@ void HomePage::buildFrame()
     }
     column->addStretch(1);
     m_scrollArea->setWidget(m_body);
-    buildSections();
+    // Scrolling reaches the sections still to be made: they are made at once.
+    connect(m_scrollArea->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &HomePage::finishBuilding);
 
     m_scrollController = new ScrollController(m_scrollArea, this);
     m_messageHost = new MessageHost(this);
@@ -190,16 +192,13 @@ void HomePage::changeEvent(QEvent *event)
 
 void HomePage::retranslate()
 {
-    m_resourcesHeader->setPlainParagraph(tr("Get started or improve your coding with these resources:"));
+    if (m_resourcesHeader)
+        m_resourcesHeader->setPlainParagraph(resourcesHeaderText());
 }
 
-PageBlock *HomePage::block(const QString &objectName) const
+QString HomePage::resourcesHeaderText() const
 {
-    for (PageBlock *candidate : m_blocks) {
-        if (candidate->objectName() == objectName)
-            return candidate;
-    }
-    return nullptr;
+    return tr("Get started or improve your coding with these resources:");
 }
 
 void HomePage::requestFrame()
@@ -248,12 +247,22 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool HomePage::focusNextPrevChild(bool next)
+{
+    // Tab moves on from a widget of the page: the stops after it must exist.
+    finishBuilding();
+    return QWidget::focusNextPrevChild(next);
+}
+
 void HomePage::afterFrame()
 {
     m_frameNoticeQueued = false;
     Q_EMIT frameDrawn();
+    // The program dialog comes first; the rest of the page after its frame.
     if (m_dialogState == DialogState::requested)
         showProgramDialog();
+    else
+        scheduleNextSection();
 }
 
 QCoro::Task<> HomePage::openLink(QString url)

@@ -63,6 +63,15 @@ public:
     Language language() const { return m_language; }
     void setLanguage(Language language);
 
+    // The page is built in two steps so that its first frame comes early: the
+    // sections the first screen shows before it (buildFirstScreen, from the
+    // window that knows its size), the rest right after it, one section per
+    // turn of the event loop. Whatever needs a section that is not there yet
+    // (a scroll, Tab, scrollToFirstResourceCard) builds the rest at once.
+    void buildFirstScreen(const QSize &pageSize);
+    void finishBuilding();
+    bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
+
     bool isMounted() const { return m_mounted; }
     // The end step: releases the scroll controller and settles the
     // registration (an unconfirmed choice is queued before this returns).
@@ -106,6 +115,8 @@ public:
 
 Q_SIGNALS:
     void languageChanged(Language language);
+    // The last section has been made.
+    void fullyBuilt();
     // A frame of the page has been drawn.
     void frameDrawn();
 
@@ -113,15 +124,22 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The contents of blocks 2 to 8, in reading order (home_page_sections.cpp).
+    enum class PageSection { updateCard, hero, pitch, resourcesHeader, resourceCards, callToAction, privacy };
+    static constexpr int pageSectionCount = int(PageSection::privacy) + 1;
+
     void start();
     void buildFrame();
     LanguageChip *makeLanguageChip(Language language);
-    // The contents of blocks 2 to 8 (home_page_sections.cpp).
-    void buildSections();
-    PageBlock *block(const QString &objectName) const;
+    QWidget *makeSection(PageSection section);
+    // Makes the next section in its block; returns that block.
+    PageBlock *buildNextSection();
+    void scheduleNextSection();
+    QString resourcesHeaderText() const;
     void markCurrentLanguage();
     // The page's own texts; the sections set theirs.
     void retranslate();
@@ -140,6 +158,8 @@ private:
     bool m_mounted = true;
     Language m_language = Language::en;
     DialogState m_dialogState = DialogState::none;
+    int m_builtSections = 0;
+    bool m_sectionQueued = false;
 
     IdentityKey m_firstResourceCard;
     ScrollController *m_scrollController = nullptr;

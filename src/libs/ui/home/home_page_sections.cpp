@@ -13,6 +13,9 @@
 #include "widgets/paragraph_label.h"
 #include "widgets/scroll_controller.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -33,53 +36,118 @@ constexpr int scrollDurationMs = 500;
 
 } // namespace
 
-// The contents of the page's blocks below the language selectors. Widgets are
-// made once; a change of language replaces their texts in place (each widget
-// on LanguageChange) and the width-dependent sections rearrange themselves in
-// their layout pass.
-void HomePage::buildSections()
+// The contents of the page's blocks below the language selectors, one
+// section per block, made in reading order (which is also the order Tab visits
+// their actions). Widgets are made once; a change of language replaces their
+// texts in place (each widget on LanguageChange) and the width-dependent
+// sections rearrange themselves in their layout pass. The sections know
+// nothing of the page: they report what was asked for.
+QWidget *HomePage::makeSection(PageSection section)
 {
-    registerAssets();
-    // Made in reading order, which is also the order Tab visits their actions.
-    // The sections know nothing of the page: they report what was asked for.
     const auto open = [this](const QUrl &url) { openLink(url.toString()); };
+    switch (section) {
+    case PageSection::updateCard:
+        m_updateCard = new UpdateCard(*m_updateLink);
+        connect(m_updateCard, &UpdateCard::messageRequested, this,
+                [this](const QString &text) { m_messageHost->showMessage(text); });
+        return m_updateCard;
+    case PageSection::hero:
+        m_heroSection = new HeroSection();
+        return m_heroSection;
+    case PageSection::pitch:
+        m_pitchSection = new PitchSection();
+        connect(m_pitchSection, &PitchSection::linkActivated, this, open);
+        connect(m_pitchSection, &PitchSection::scrollToResourcesRequested, this, &HomePage::scrollToFirstResourceCard);
+        return m_pitchSection;
+    case PageSection::resourcesHeader:
+        m_resourcesHeader = new ParagraphLabel();
+        m_resourcesHeader->setObjectName(QStringLiteral("resourcesHeaderText"));
+        m_resourcesHeader->setFont(PageFonts::font(20, QFont::Bold));
+        m_resourcesHeader->setTextColor(Qt::white);
+        m_resourcesHeader->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_resourcesHeader->setPlainParagraph(resourcesHeaderText());
+        return m_resourcesHeader;
+    case PageSection::resourceCards:
+        m_resourceCardsSection = new ResourceCardsSection();
+        connect(m_resourceCardsSection, &ResourceCardsSection::linkActivated, this, open);
+        m_firstResourceCard.widget = m_resourceCardsSection->firstCard();
+        return m_resourceCardsSection;
+    case PageSection::callToAction:
+        m_callToActionSection = new CallToActionSection();
+        connect(m_callToActionSection, &CallToActionSection::linkActivated, this, open);
+        return m_callToActionSection;
+    case PageSection::privacy:
+        m_privacySection = new PrivacySection();
+        connect(m_privacySection, &PrivacySection::linkActivated, this, open);
+        return m_privacySection;
+    }
+    Q_UNREACHABLE();
+}
 
-    m_updateCard = new UpdateCard(*m_updateLink);
-    connect(m_updateCard, &UpdateCard::messageRequested, this,
-            [this](const QString &text) { m_messageHost->showMessage(text); });
-    block(QStringLiteral("latestUpdateBlock"))->contentLayout()->addWidget(m_updateCard);
+PageBlock *HomePage::buildNextSection()
+{
+    if (isFullyBuilt())
+        return nullptr;
+    registerAssets();
+    const auto section = PageSection(m_builtSections);
+    PageBlock *target = m_blocks.at(m_builtSections + 1);
+    QWidget *content = makeSection(section);
+    target->contentLayout()->addWidget(content);
+    ++m_builtSections;
+    // A section added to a page on screen is shown now rather than in a later
+    // turn of the event loop, so that whoever asked for it can reach it at once
+    // (unless it has hidden itself, as the update card does without a link).
+    if (target->isVisible() && !(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        content->show();
+    if (isFullyBuilt())
+        Q_EMIT fullyBuilt();
+    return target;
+}
 
-    m_heroSection = new HeroSection();
-    block(QStringLiteral("heroSection"))->contentLayout()->addWidget(m_heroSection);
+void HomePage::buildFirstScreen(const QSize &pageSize)
+{
+    // Measured as the column will lay itself out: each block at the page's width.
+    const auto heightOf = [width = pageSize.width()](const PageBlock *block) {
+        const int height = block->heightForWidth(width);
+        return height >= 0 ? height : block->sizeHint().height();
+    };
+    int height = heightOf(m_blocks.constFirst());
+    while (!isFullyBuilt() && height < pageSize.height())
+        height += heightOf(buildNextSection());
+}
 
-    m_pitchSection = new PitchSection();
-    connect(m_pitchSection, &PitchSection::linkActivated, this, open);
-    connect(m_pitchSection, &PitchSection::scrollToResourcesRequested, this, &HomePage::scrollToFirstResourceCard);
-    block(QStringLiteral("pitchSection"))->contentLayout()->addWidget(m_pitchSection);
+void HomePage::finishBuilding()
+{
+    if (isFullyBuilt())
+        return;
+    while (!isFullyBuilt())
+        buildNextSection();
+    if (!isVisible())
+        return;
+    // Whoever asked needs the sections where they will be drawn: the column
+    // is laid out and the scroll area sized to it now, not in a later turn.
+    m_body->layout()->activate();
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scrollArea, &layoutRequest);
+}
 
-    m_resourcesHeader = new ParagraphLabel();
-    m_resourcesHeader->setObjectName(QStringLiteral("resourcesHeaderText"));
-    m_resourcesHeader->setFont(PageFonts::font(20, QFont::Bold));
-    m_resourcesHeader->setTextColor(Qt::white);
-    m_resourcesHeader->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    block(QStringLiteral("resourcesHeader"))->contentLayout()->addWidget(m_resourcesHeader);
-
-    m_resourceCardsSection = new ResourceCardsSection();
-    connect(m_resourceCardsSection, &ResourceCardsSection::linkActivated, this, open);
-    m_firstResourceCard.widget = m_resourceCardsSection->firstCard();
-    block(QStringLiteral("resourceCardsSection"))->contentLayout()->addWidget(m_resourceCardsSection);
-
-    m_callToActionSection = new CallToActionSection();
-    connect(m_callToActionSection, &CallToActionSection::linkActivated, this, open);
-    block(QStringLiteral("callToActionSection"))->contentLayout()->addWidget(m_callToActionSection);
-
-    m_privacySection = new PrivacySection();
-    connect(m_privacySection, &PrivacySection::linkActivated, this, open);
-    block(QStringLiteral("privacySection"))->contentLayout()->addWidget(m_privacySection);
+void HomePage::scheduleNextSection()
+{
+    if (isFullyBuilt() || m_sectionQueued || !m_mounted)
+        return;
+    m_sectionQueued = true;
+    // One section per turn of the event loop: a frame, a tap or a key press
+    // waiting meanwhile is handled between two sections.
+    QTimer::singleShot(0, this, [this] {
+        m_sectionQueued = false;
+        buildNextSection();
+        scheduleNextSection();
+    });
 }
 
 void HomePage::scrollToFirstResourceCard()
 {
+    finishBuilding();
     QWidget *target = m_firstResourceCard.widget;
     if (!target || !m_scrollController)
         return;
