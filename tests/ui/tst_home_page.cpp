@@ -16,6 +16,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -118,6 +121,7 @@ private Q_SLOTS:
     void messagesWaitTheirTurnAndKeepTheirLanguage();
     void toolkitLanguageIsTheFirstSupportedOne_data();
     void toolkitLanguageIsTheFirstSupportedOne();
+    void windowIconIsTheArtworkInEverySize();
     void pageStillBeingBuiltEndsAsAWholeOne_data();
     void pageStillBeingBuiltEndsAsAWholeOne();
     void windowHasItsCaptionAndFitsTheScreen();
@@ -339,6 +343,34 @@ void HomePageTest::toolkitLanguageIsTheFirstSupportedOne()
     QFETCH(QStringList, preferred);
     QFETCH(QString, expected);
     QCOMPARE(ApplicationSetup::toolkitLanguage(preferred), expected);
+}
+
+void HomePageTest::windowIconIsTheArtworkInEverySize()
+{
+    const QIcon icon = ApplicationSetup::applicationIcon();
+    const QList<int> sizes{16, 24, 32, 48, 64, 128, 256};
+    QList<QSize> expectedSizes;
+    for (const int size : sizes)
+        expectedSizes.append(QSize(size, size));
+    QCOMPARE(icon.availableSizes(), expectedSizes);
+    // As a pixmap, like any icon's: premultiplied, as the window system gets it.
+    const auto artwork = [](int size) {
+        return QPixmap(QStringLiteral(":/icons/solvane-%1.png").arg(size))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    for (const int size : sizes) {
+        const QImage drawn = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!drawn.isNull() && drawn == artwork(size), qPrintable(QString::number(size)));
+    }
+    // Between two sizes: the next larger one, scaled down; beyond the largest: the largest.
+    const QImage between = icon.pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(between,
+             QPixmap(QStringLiteral(":/icons/solvane-24.png"))
+                 .scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
 }
 
 void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne_data()

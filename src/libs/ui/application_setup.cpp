@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "platform/termination_signals.h"
 #include "theme/app_theme.h"
+#include "widgets/sized_files_icon_engine.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,11 +34,9 @@ QIcon applicationIcon()
 {
     // The same artwork as the installed hicolor icons, compiled in so that the
     // window and the taskbar show it wherever the binary runs, without an icon theme.
+    // Each size is decoded when the window system first asks for it.
     registerIcons();
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/solvane-%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new SizedFilesIconEngine(QStringLiteral(":/icons/solvane-%1.png"), {16, 24, 32, 48, 64, 128, 256}));
 }
 
 void configure(QApplication &application)
