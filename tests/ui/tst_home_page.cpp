@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
+#include "widgets/fitted_image.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
 #include "widgets/paragraph_label.h"
@@ -54,7 +55,8 @@ struct PageState {
 bool settle(MainWindow &window, PageState &state)
 {
     HomePage *page = window.homePage();
-    if (!QTest::qWaitFor([page] { return !page->scrollController()->isAnimating(); }))
+    if (!QTest::qWaitFor(
+            [page] { return !page->scrollController()->isAnimating() && !FittedImage::hasWaitingPictures(); }))
         return false;
     QCoreApplication::sendPostedEvents();
     state.scrollOffset = page->scrollArea()->verticalScrollBar()->value();
@@ -232,6 +234,7 @@ void HomePageTest::tappingTheCurrentLanguageChangesNothing()
     page.resize(800, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(!FittedImage::hasWaitingPictures());
     const QImage before = page.grab().toImage();
     QTest::mouseClick(chip(page, "en"), Qt::LeftButton);
     QCOMPARE(page.language(), Language::en);

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void privacyLineIsATapTargetOnItsLineOnly();
     void missingImageLeavesTheGreyIconAndARowAlignedAtTheTop();
     void picturesUseTheirDoubleSizeFilesOnHighDpiScreens();
+    void picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem();
     void learnerCardScrollsToTheFirstResource_data();
     void learnerCardScrollsToTheFirstResource();
     void languageSwitchReplacesTextsInPlace();
@@ -393,6 +394,31 @@ void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()
     // The hero picture has no "@2x" file: it is drawn at twice its box already.
     const FittedImage hero(QStringLiteral(":/assets/images/icono4.png"));
     QCOMPARE(hero.imageForRatio(2.0).size(), QSize(400, 400));
+}
+
+void PageSectionsTest::picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem()
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::white));
+    window.resize(200, 200);
+    auto *picture = new FittedImage(QStringLiteral(":/assets/images/icono4.png"), &window);
+    picture->setGeometry(window.rect());
+    const auto pictureDrawn = [&window] {
+        const QImage pixels = window.grab().toImage();
+        return pixels.pixelColor(100, 100) != QColor(Qt::white);
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The first frame does not wait for the picture; the next one shows it.
+    QVERIFY(!pictureDrawn());
+    QVERIFY(FittedImage::hasWaitingPictures());
+    QTRY_VERIFY(!FittedImage::hasWaitingPictures());
+    QVERIFY(pictureDrawn());
+    QCOMPARE(window.grab().toImage().pixelColor(100, 100),
+             picture->imageForRatio(1.0)
+                 .scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                 .pixelColor(100, 100));
 }
 
 void PageSectionsTest::learnerCardScrollsToTheFirstResource_data()

@@ -15,6 +15,8 @@ QList<QPointer<FittedImage>> &waitingPictures()
     return pictures;
 }
 
+bool decodeScheduled = false;
+
 } // namespace
 
 FittedImage::FittedImage(const QString &path, QWidget *parent)
@@ -35,13 +37,34 @@ void FittedImage::decode() const
     m_image = QImage(m_path);
 }
 
-void FittedImage::decodeWaitingPictures()
+bool FittedImage::hasWaitingPictures()
 {
-    const auto pictures = std::exchange(waitingPictures(), {});
-    for (const QPointer<FittedImage> &picture : pictures) {
-        if (picture)
-            picture->decode();
+    auto &pictures = waitingPictures();
+    pictures.removeAll(nullptr);
+    return !pictures.isEmpty();
+}
+
+void FittedImage::scheduleWaitingPictures()
+{
+    if (decodeScheduled || !hasWaitingPictures())
+        return;
+    decodeScheduled = true;
+    QTimer::singleShot(0, qApp, &FittedImage::decodeNextWaitingPicture);
+}
+
+void FittedImage::decodeNextWaitingPicture()
+{
+    decodeScheduled = false;
+    auto &pictures = waitingPictures();
+    while (!pictures.isEmpty()) {
+        const QPointer<FittedImage> picture = pictures.takeFirst();
+        if (!picture || picture->m_decoded)
+            continue;
+        picture->decode();
+        picture->update();
+        break;
     }
+    scheduleWaitingPictures();
 }
 
 FittedImage::~FittedImage() = default;
@@ -105,13 +128,10 @@ const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
 
 void FittedImage::paintEvent(QPaintEvent *)
 {
-    // A frame is being drawn: the pictures that are not on screen are decoded
-    // one frame interval later, once it is on screen and before the user can
-    // scroll to them.
-    if (!waitingPictures().isEmpty())
-        QTimer::singleShot(16, qApp, &FittedImage::decodeWaitingPictures);
-    decode();
-    if (m_image.isNull())
+    // Drawn once decoded (see decode); the ones off screen follow, so that
+    // they are ready before the user can scroll to them.
+    scheduleWaitingPictures();
+    if (!m_decoded || m_image.isNull())
         return;
     // Scaled once per size with area averaging: a plain smooth draw of a much
     // larger picture would sample too few of its pixels and look grainy.

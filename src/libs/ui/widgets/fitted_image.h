@@ -35,6 +35,10 @@ public:
     // The file drawn at a device pixel ratio: the "@2x" one above 1 when it exists.
     const QImage &imageForRatio(qreal devicePixelRatio) const;
 
+    // Whether any picture is still waiting to be decoded, i.e. will look
+    // different once the event loop has run.
+    static bool hasWaitingPictures();
+
     // Preferred height; the preferred width follows from the proportions.
     void setPreferredHeight(int height);
     QSize sizeHint() const override;
@@ -44,10 +48,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Pictures are decoded at their first paint, or right after the first
-    // frame for those not on screen, so that start-up only reads their sizes.
+    // Making a picture reads only its size. The pictures are decoded after
+    // the frame that first needs one, one per turn of the event loop in the
+    // order they were made (reading order), each drawn as soon as it is
+    // decoded: no frame, the first above all, waits for a picture.
     void decode() const;
-    static void decodeWaitingPictures();
+    static void scheduleWaitingPictures();
+    static void decodeNextWaitingPicture();
 
     QString m_path;
     mutable bool m_decoded = false;
