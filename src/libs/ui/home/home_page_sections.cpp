@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -106,8 +107,11 @@ PageBlock *HomePage::buildNextSection()
 
 void HomePage::buildFirstScreen(const QSize &pageSize)
 {
-    // Measured as the column will lay itself out: each block at the page's width.
-    const auto heightOf = [width = pageSize.width()](const PageBlock *block) {
+    // Measured as the column will lay itself out: each block at the width the
+    // view leaves beside its scroll bar (a whole page is always taller than
+    // the window), so that the texts are laid out once, at that width.
+    const int width = pageSize.width() - m_scrollArea->verticalScrollBar()->sizeHint().width();
+    const auto heightOf = [width](const PageBlock *block) {
         const int height = block->heightForWidth(width);
         return height >= 0 ? height : block->sizeHint().height();
     };

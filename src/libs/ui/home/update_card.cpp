@@ -52,11 +52,10 @@ QString flatButtonStyle()
 
 constexpr int textPixels = 14;
 
-QPushButton *makeButton(const char *objectName, const QString &style, QWidget *parent)
+QPushButton *makeButton(const char *objectName, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(objectName));
-    button->setStyleSheet(style);
     button->setFont(PageFonts::font(textPixels, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     // Enter runs a focused button as Space does.
@@ -71,8 +70,8 @@ UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
     , m_updateLink(&link)
     , m_title(new ParagraphLabel(this))
     , m_link(new ElidedLabel(this))
-    , m_openButton(makeButton("openUpdateButton", raisedButtonStyle(), this))
-    , m_dismissButton(makeButton("dismissUpdateButton", flatButtonStyle(), this))
+    , m_openButton(makeButton("openUpdateButton", this))
+    , m_dismissButton(makeButton("dismissUpdateButton", this))
 {
     setObjectName(QStringLiteral("updateCard"));
     auto *column = new QVBoxLayout(this);
@@ -100,12 +99,6 @@ UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
     flow->addWidget(m_openButton);
     flow->addWidget(m_dismissButton);
     column->addWidget(buttons);
-
-    auto *shadow = new QGraphicsDropShadowEffect(m_openButton);
-    shadow->setBlurRadius(4);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    m_openButton->setGraphicsEffect(shadow);
 
     connect(m_openButton, &QPushButton::clicked, this, [this] { open(); });
     connect(m_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
@@ -144,10 +137,30 @@ void UpdateCard::refresh()
 {
     const QString link = m_updateLink->value().value_or(QString()).trimmed();
     m_link->setText(LinkSafety::shownText(link));
-    if (link.isEmpty())
+    if (link.isEmpty()) {
         hide();
-    else if (parentWidget())
+        return;
+    }
+    styleButtons();
+    if (parentWidget())
         show(); // a card without a parent yet appears with the page it joins
+}
+
+void UpdateCard::styleButtons()
+{
+    // Styled when there is a link to show: style sheets are costly to apply,
+    // the stored link is read only after the page's first frame, and a page
+    // without one never shows the buttons.
+    if (m_buttonsStyled)
+        return;
+    m_buttonsStyled = true;
+    m_openButton->setStyleSheet(raisedButtonStyle());
+    m_dismissButton->setStyleSheet(flatButtonStyle());
+    auto *shadow = new QGraphicsDropShadowEffect(m_openButton);
+    shadow->setBlurRadius(4);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    m_openButton->setGraphicsEffect(shadow);
 }
 
 QCoro::Task<> UpdateCard::open()

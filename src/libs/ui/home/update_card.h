@@ -66,6 +66,7 @@ private:
     // Sets every text in the language of the installed translator.
     void retranslate();
     void refresh();
+    void styleButtons();
     QRectF panelRect() const;
 
     UpdateLink *m_updateLink;
@@ -73,4 +74,5 @@ private:
     ElidedLabel *m_link;
     QPushButton *m_openButton;
     QPushButton *m_dismissButton;
+    bool m_buttonsStyled = false;
 };

@@ -53,10 +53,9 @@ void SizedFilesIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mo
 {
     const QPixmap drawn = pixmap(rect.size(), mode, state);
     const QSize shown = drawn.size();
-    painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2,
-                                                      (rect.height() - shown.height()) / 2),
-                              shown),
-                        drawn);
+    painter->drawPixmap(
+        QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2, (rect.height() - shown.height()) / 2), shown),
+        drawn);
 }
 
 QIconEngine *SizedFilesIconEngine::clone() const
