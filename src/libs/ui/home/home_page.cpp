@@ -49,7 +49,10 @@ void HomePage::buildFrame()
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, as the page is always taller than the window: the view then
+    // measures the page at one width, beside the bar, and not first at the
+    // whole width, which laid every text out twice in each relayout.
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     m_body = new QWidget();
     m_body->setObjectName(QStringLiteral("pageColumn"));

@@ -83,8 +83,13 @@ void ParagraphLabel::render()
         style = QStringLiteral(" style=\"line-height:%1%;\"").arg(percent, 0, 'f', 1);
     }
     m_document.setDefaultFont(font());
+    // The document lays a new text out at once, at the width it already had:
+    // that layout stands, rather than being made again for the same width.
+    const int laidOutWidth = m_laidOutWidth;
     m_document.setHtml(QStringLiteral("<div%1>%2</div>").arg(style, m_runs));
     forgetMeasurements();
+    if (laidOutWidth > 0 && int(m_document.textWidth()) == laidOutWidth)
+        m_laidOutWidth = laidOutWidth;
     setAccessibleName(plainText());
     updateGeometry();
     update();
