@@ -408,11 +408,22 @@ void PageSectionsTest::picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem()
         const QImage pixels = window.grab().toImage();
         return pixels.pixelColor(100, 100) != QColor(Qt::white);
     };
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } firstFrame;
+    picture->installEventFilter(&firstFrame);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // The first frame does not wait for the picture; the next one shows it.
-    QVERIFY(!pictureDrawn());
+    // Right after the first frame, before a frame interval has passed.
+    while (firstFrame.paints == 0)
+        QCoreApplication::processEvents();
     QVERIFY(FittedImage::hasWaitingPictures());
+    QVERIFY(!pictureDrawn());
+    // Then the picture is decoded and drawn, without anyone asking.
     QTRY_VERIFY(!FittedImage::hasWaitingPictures());
     QVERIFY(pictureDrawn());
     QCOMPARE(window.grab().toImage().pixelColor(100, 100),

@@ -17,6 +17,8 @@ QList<QPointer<FittedImage>> &waitingPictures()
 
 bool decodeScheduled = false;
 
+constexpr int frameIntervalMs = 16;
+
 } // namespace
 
 FittedImage::FittedImage(const QString &path, QWidget *parent)
@@ -44,12 +46,12 @@ bool FittedImage::hasWaitingPictures()
     return !pictures.isEmpty();
 }
 
-void FittedImage::scheduleWaitingPictures()
+void FittedImage::scheduleWaitingPictures(int delayMs)
 {
     if (decodeScheduled || !hasWaitingPictures())
         return;
     decodeScheduled = true;
-    QTimer::singleShot(0, qApp, &FittedImage::decodeNextWaitingPicture);
+    QTimer::singleShot(delayMs, qApp, &FittedImage::decodeNextWaitingPicture);
 }
 
 void FittedImage::decodeNextWaitingPicture()
@@ -64,7 +66,7 @@ void FittedImage::decodeNextWaitingPicture()
         picture->update();
         break;
     }
-    scheduleWaitingPictures();
+    scheduleWaitingPictures(0);
 }
 
 FittedImage::~FittedImage() = default;
@@ -128,9 +130,11 @@ const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
 
 void FittedImage::paintEvent(QPaintEvent *)
 {
-    // Drawn once decoded (see decode); the ones off screen follow, so that
-    // they are ready before the user can scroll to them.
-    scheduleWaitingPictures();
+    // Drawn once decoded (see decode), beginning one frame interval after
+    // this frame, so that neither this frame nor one that follows at once
+    // (the page's dialog, say) waits for them; the ones off screen follow, so
+    // that they are ready before the user can scroll to them.
+    scheduleWaitingPictures(frameIntervalMs);
     if (!m_decoded || m_image.isNull())
         return;
     // Scaled once per size with area averaging: a plain smooth draw of a much

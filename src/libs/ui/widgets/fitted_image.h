@@ -53,7 +53,7 @@ private:
     // order they were made (reading order), each drawn as soon as it is
     // decoded: no frame, the first above all, waits for a picture.
     void decode() const;
-    static void scheduleWaitingPictures();
+    static void scheduleWaitingPictures(int delayMs);
     static void decodeNextWaitingPicture();
 
     QString m_path;
