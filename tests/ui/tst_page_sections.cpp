@@ -398,6 +398,9 @@ void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()
 
 void PageSectionsTest::picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem()
 {
+    // No decoding left from earlier tests (it runs one frame interval after a paint).
+    QTRY_VERIFY(!FittedImage::hasWaitingPictures());
+    QTest::qWait(50);
     QWidget window;
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(Qt::white));
