@@ -229,8 +229,8 @@ bool PageBench::run(ResultsTable &table)
                   QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median")
                       .arg(m_config.languageSwitches),
                   switches, floorSwitches, QStringLiteral("setText on the one-label window, same steps"));
-    language.goal = QStringLiteral("< 8 ms");
-    language.met = language.ours < 8;
+    language.goal = QStringLiteral("≤ 3 ms");
+    language.met = language.ours <= 3;
     language.judged = ResultsTable::withUnit(language.ours, language.unit);
     language.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), switchLeftovers);
     table.add(language);
@@ -278,8 +278,8 @@ bool PageBench::run(ResultsTable &table)
         = timeRow(QStringLiteral("relayout"),
                   QStringLiteral("Relayout per resize, 360 → 1920 → 360 px (%1 resizes), median").arg(sweep.size()),
                   resizes, floorResizes, QStringLiteral("the one-label window resized the same way"));
-    relayout.goal = QStringLiteral("< 8 ms");
-    relayout.met = relayout.ours < 8;
+    relayout.goal = QStringLiteral("≤ 2 ms");
+    relayout.met = relayout.ours <= 2;
     relayout.judged = ResultsTable::withUnit(relayout.ours, relayout.unit);
     relayout.details.insert(QStringLiteral("slowestWidth"), slowestWidth);
     relayout.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), resizeLeftovers);

@@ -25,6 +25,11 @@ QString probePath(const char *builtPath, const QString &fileName)
 
 const QByteArray registeredUser = QByteArrayLiteral(R"({"hasSeenForm": true, "userProgram": "QUENDA"})");
 
+// The goals, as ratios to the floor.
+constexpr double firstFrameLimit = 1.25;
+constexpr double dialogFrameLimit = 1.5;
+constexpr double memoryLimit = 1.3;
+
 ResultRow ratioRow(const QString &id, const QString &measure, const QString &unit, const Samples &ours,
                    const Samples &floor, double limit)
 {
@@ -98,6 +103,9 @@ bool StartupBench::runOnce(const Probe &probe, Run &run)
     const qint64 dialogFrameNs = report.value(QStringLiteral("dialogFrameNs")).toInteger();
     run.dialogMs = dialogFrameNs > startNs ? double(dialogFrameNs - startNs) / 1e6 : 0;
     run.peakMiB = double(report.value(QStringLiteral("vmHwmKiB")).toInteger()) / 1024.0;
+    run.peakAtFrameMiB = double(report.value(QStringLiteral("vmHwmAtFrameKiB"))
+                                    .toInteger(report.value(QStringLiteral("vmHwmKiB")).toInteger()))
+        / 1024.0;
     run.width = report.value(QStringLiteral("width")).toInt();
     run.height = report.value(QStringLiteral("height")).toInt();
     return true;
@@ -125,7 +133,7 @@ bool StartupBench::run(ResultsTable &table)
     // In turns, the order rotating each round, so that drift of the machine
     // during the run reaches all three alike.
     const std::array<const Probe *, 3> probes{&floor, &empty, &filled};
-    Samples startup[3], peak[3], dialog, phases[3][phaseCount];
+    Samples startup[3], peak[3], peakAtFrame[3], dialog, phases[3][phaseCount];
     for (int round = 0; round < m_config.startupRuns; ++round) {
         for (int turn = 0; turn < 3; ++turn) {
             const int which = (round + turn) % 3;
@@ -136,6 +144,7 @@ bool StartupBench::run(ResultsTable &table)
             for (int phase = 0; phase < phaseCount; ++phase)
                 phases[which][phase].add(run.phasesMs[phase]);
             peak[which].add(run.peakMiB);
+            peakAtFrame[which].add(run.peakAtFrameMiB);
             if (which == 1) {
                 if (run.dialogMs <= 0) {
                     m_error = QStringLiteral("the empty-preferences probe never showed the program dialog");
@@ -165,34 +174,35 @@ bool StartupBench::run(ResultsTable &table)
     ResultRow emptyRow
         = ratioRow(QStringLiteral("startup.empty"),
                    QStringLiteral("Start-up to first frame, empty preferences (dialog requested), %1").arg(size),
-                   QStringLiteral("ms"), startup[1], startup[0], 1.5);
+                   QStringLiteral("ms"), startup[1], startup[0], firstFrameLimit);
     emptyRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(1));
     emptyRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
     emptyRow.details.insert(QStringLiteral("ratioPerRound"), pairedRatios(1));
     table.add(emptyRow);
     ResultRow filledRow = ratioRow(QStringLiteral("startup.filled"),
                                    QStringLiteral("Start-up to first frame, filled preferences (no dialog)"),
-                                   QStringLiteral("ms"), startup[2], startup[0], 1.5);
+                                   QStringLiteral("ms"), startup[2], startup[0], firstFrameLimit);
     filledRow.details.insert(QStringLiteral("phaseMedians"), phaseMedians(2));
     filledRow.details.insert(QStringLiteral("floorPhaseMedians"), phaseMedians(0));
     filledRow.details.insert(QStringLiteral("ratioPerRound"), pairedRatios(2));
     table.add(filledRow);
 
-    ResultRow dialogRow;
-    dialogRow.id = QStringLiteral("startup.dialogShown");
-    dialogRow.measure = QStringLiteral("Start-up to the frame showing the program dialog, empty preferences");
-    dialogRow.unit = QStringLiteral("ms");
-    dialogRow.ours = dialog.median();
-    dialogRow.baseline = startup[0].median();
-    dialogRow.baselineName = QStringLiteral("floor probe start-up");
-    dialogRow.details = {{QStringLiteral("solvane"), dialog.summary()}};
-    table.add(dialogRow);
+    table.add(ratioRow(QStringLiteral("startup.dialogShown"),
+                       QStringLiteral("Start-up to the frame showing the program dialog, empty preferences"),
+                       QStringLiteral("ms"), dialog, startup[0], dialogFrameLimit));
 
-    table.add(ratioRow(QStringLiteral("memory.empty"),
-                       QStringLiteral("Peak resident memory (VmHWM), empty preferences, dialog shown"),
-                       QStringLiteral("MiB"), peak[1], peak[0], 1.5));
-    table.add(ratioRow(QStringLiteral("memory.filled"),
-                       QStringLiteral("Peak resident memory (VmHWM), filled preferences"), QStringLiteral("MiB"),
-                       peak[2], peak[0], 1.5));
+    // The page's probes read the peak once the start-up is over (the page
+    // whole, every picture decoded); the floor's, after its first frame.
+    ResultRow emptyMemory
+        = ratioRow(QStringLiteral("memory.empty"),
+                   QStringLiteral("Peak resident memory (VmHWM), empty preferences, dialog shown, start-up over"),
+                   QStringLiteral("MiB"), peak[1], peak[0], memoryLimit);
+    emptyMemory.details.insert(QStringLiteral("atMeasuredFrame"), peakAtFrame[1].summary());
+    table.add(emptyMemory);
+    ResultRow filledMemory = ratioRow(QStringLiteral("memory.filled"),
+                                      QStringLiteral("Peak resident memory (VmHWM), filled preferences, start-up over"),
+                                      QStringLiteral("MiB"), peak[2], peak[0], memoryLimit);
+    filledMemory.details.insert(QStringLiteral("atMeasuredFrame"), peakAtFrame[2].summary());
+    table.add(filledMemory);
     return true;
 }

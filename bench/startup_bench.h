@@ -39,6 +39,7 @@ private:
         double startupMs = 0;
         double dialogMs = 0;
         double peakMiB = 0;
+        double peakAtFrameMiB = 0;
         int width = 0;
         int height = 0;
     };

@@ -2,7 +2,8 @@
 // (src/app/main.cpp), with the production page options, reporting when the
 // page's first frame has been drawn and the peak resident memory, then
 // quitting. With --until-dialog it waits for the frame that shows the program
-// dialog (the first-use question) before it quits.
+// dialog (the first-use question) before it quits. The memory is read once
+// the start-up is over: the page made whole and every picture decoded.
 // Usage: solvane_bench_page_probe [--until-dialog]
 #include "probe_report.h"
 
@@ -12,6 +13,7 @@
 #include "main_window.h"
 #include "platform/single_instance.h"
 #include "startup.h"
+#include "widgets/fitted_image.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -47,16 +49,26 @@ int main(int argc, char *argv[])
     HomePage *page = window->homePage();
     qint64 firstFrameNs = 0;
     qint64 dialogFrameNs = 0;
+    qint64 vmHwmAtFrameKiB = 0;
+    QTimer startUpOver;
+    startUpOver.setInterval(1);
+    QObject::connect(&startUpOver, &QTimer::timeout, page, [page] {
+        if (page->isFullyBuilt() && !FittedImage::hasWaitingPictures())
+            QCoreApplication::quit();
+    });
     QObject::connect(page, &HomePage::frameDrawn, page, [&, page] {
         const qint64 now = ProbeReport::monotonicNs();
+        if (startUpOver.isActive())
+            return; // a later frame: the pictures, the rest of the page
         if (!firstFrameNs)
             firstFrameNs = now;
         if (untilDialog) {
-            if (!page->isProgramDialogVisible())
+            if (!page->isProgramDialogVisible() || dialogFrameNs)
                 return;
             dialogFrameNs = now;
         }
-        QCoreApplication::quit();
+        vmHwmAtFrameKiB = ProbeReport::statusKiB("VmHWM");
+        startUpOver.start();
     });
     QTimer::singleShot(20'000, &application, [] { QCoreApplication::exit(4); });
     const int status = QApplication::exec();
@@ -70,6 +82,7 @@ int main(int argc, char *argv[])
          {QStringLiteral("dialogFrameNs"), dialogFrameNs},
          {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
          {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
+         {QStringLiteral("vmHwmAtFrameKiB"), vmHwmAtFrameKiB},
          {QStringLiteral("width"), window->width()},
          {QStringLiteral("height"), window->height()}});
     return status;
