@@ -49,9 +49,10 @@ void HomePage::buildFrame()
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Always there, as the page is always taller than the window: the view then
-    // measures the page at one width, beside the bar, and not first at the
-    // whole width, which laid every text out twice in each relayout.
+    // Always on: as needed, the view measured the page at two widths in every
+    // relayout (with and without its bar), laying every text out twice. The
+    // bar is drawn over the page and fades out while idle (see AppTheme), so
+    // the page looks the same either way.
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     m_body = new QWidget();
