@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -107,10 +108,12 @@ PageBlock *HomePage::buildNextSection()
 
 void HomePage::buildFirstScreen(const QSize &pageSize)
 {
-    // Measured as the column will lay itself out: each block at the width the
-    // view leaves beside its scroll bar (a whole page is always taller than
-    // the window), so that the texts are laid out once, at that width.
-    const int width = pageSize.width() - m_scrollArea->verticalScrollBar()->sizeHint().width();
+    // Measured as the column will lay itself out: each block at the width of
+    // the view (beside its scroll bar, unless the style draws the bar over the
+    // page), so that the texts are laid out once, at that width.
+    const bool barOverPage
+        = m_scrollArea->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, m_scrollArea->verticalScrollBar());
+    const int width = pageSize.width() - (barOverPage ? 0 : m_scrollArea->verticalScrollBar()->sizeHint().width());
     const auto heightOf = [width](const PageBlock *block) {
         const int height = block->heightForWidth(width);
         return height >= 0 ? height : block->sizeHint().height();
