@@ -65,9 +65,11 @@ int ArrangedLayout::heightForWidth(int width) const
 
 QSize ArrangedLayout::sizeHint() const
 {
-    // At the current width when there is one: the answer is then already
-    // known, and no text has to be laid out for a width nobody uses.
-    const int width = geometry().width() > 0 ? geometry().width() : preferredWidth;
+    // At the width the layout last had, when it has had one: the answer is
+    // then already known, and no text has to be laid out for a width nobody
+    // uses. (Not geometry(): invalidating a layout, as every change of text
+    // does, forgets it.)
+    const int width = m_lastWidth > 0 ? m_lastWidth : preferredWidth;
     return {width, heightForWidth(width)};
 }
 
@@ -80,6 +82,7 @@ QSize ArrangedLayout::minimumSize() const
 void ArrangedLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
+    m_lastWidth = rect.width();
     if (m_arrangement)
         m_arrangement(rect.marginsRemoved(contentsMargins()), true);
 }

@@ -50,6 +50,7 @@ public:
 private:
     QList<QLayoutItem *> m_items;
     Arrangement m_arrangement;
+    int m_lastWidth = -1;
     mutable int m_cachedWidth = -1;
     mutable int m_cachedHeight = 0;
 };
