@@ -2,6 +2,7 @@
 #include "home/content_card.h"
 #include "home/home_page.h"
 #include "home/program_option.h"
+#include "home/sections/hero_section.h"
 #include "home/sections/pitch_section.h"
 #include "launcher_spy.h"
 #include "main_window.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
 
     void textsFollowTheLanguageInPlace_data();
     void textsFollowTheLanguageInPlace();
+    void aLanguageSwitchDrawsTheWindowOnce();
     void everyPageStartsInEnglish();
     void selectorsAreNamedButtons();
     void tappingALanguageRecoloursTheSelectors();
@@ -184,6 +186,33 @@ void HomePageTest::textsFollowTheLanguageInPlace()
     QCOMPARE(first.value, QStringLiteral("I do not attend a Velmora program"));
     QCOMPARE(first.label, programRow);
     QCOMPARE(first.shortLabel, std::optional<QString>(shortLabel));
+}
+
+void HomePageTest::aLanguageSwitchDrawsTheWindowOnce()
+{
+    // The new texts are drawn in their new places in one frame, not first in
+    // the old geometry and then again once laid out.
+    TestWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!FittedImage::hasWaitingPictures());
+    QTest::qWait(50);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } heroTitle;
+    window.homePage()->heroSection()->title()->installEventFilter(&heroTitle);
+    for (const Language language : {Language::es, Language::fr, Language::en}) {
+        heroTitle.paints = 0;
+        window.homePage()->setLanguage(language);
+        QTRY_COMPARE(heroTitle.paints, 1);
+        QTest::qWait(50);
+        QCOMPARE(heroTitle.paints, 1);
+    }
 }
 
 void HomePageTest::everyPageStartsInEnglish()

@@ -185,6 +185,44 @@ void HomePage::installTranslator(Language language)
     // The toolkit posts LanguageChange to every window; delivered now, every
     // widget has its new texts before the switch returns, in place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    layOutNow();
+}
+
+namespace {
+
+// Counts the layout requests delivered while it watches.
+class LayoutRequestCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+} // namespace
+
+void HomePage::layOutNow()
+{
+    // New texts change the size of their widgets: each posts a layout request
+    // to its parent, whose layout then posts one to its own parent, out to the
+    // window. Delivered now, level by level, the page is laid out before its
+    // next frame. Left to the event loop, the toolkit's paint request (posted
+    // with the first new text) came first: it drew the new texts in the old
+    // geometry, and the layout that followed drew the whole window again.
+    LayoutRequestCount delivered;
+    qApp->installEventFilter(&delivered);
+    for (int level = 0; level < maxLayoutLevels; ++level) {
+        delivered.count = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (delivered.count == 0)
+            break;
+    }
+    qApp->removeEventFilter(&delivered);
 }
 
 void HomePage::changeEvent(QEvent *event)

@@ -146,6 +146,10 @@ private:
     // Installs the catalogue of `language` (none for English) in place of the
     // one before, and delivers the toolkit's LanguageChange at once.
     void installTranslator(Language language);
+    // Delivers the pending layout requests, and those they set off, now.
+    void layOutNow();
+    // More than the page's nesting, from a text to the window.
+    static constexpr int maxLayoutLevels = 32;
     // Asks for a frame of the page, so that what waits for one runs soon.
     void requestFrame();
     void afterFrame();
