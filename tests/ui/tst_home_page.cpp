@@ -7,6 +7,7 @@
 #include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "paint_count.h"
 #include "temp_preferences.h"
 #include "widgets/fitted_image.h"
 #include "widgets/language_chip.h"
@@ -197,15 +198,7 @@ void HomePageTest::aLanguageSwitchDrawsTheWindowOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!FittedImage::hasWaitingPictures());
     QTest::qWait(50);
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } heroTitle;
-    window.homePage()->heroSection()->title()->installEventFilter(&heroTitle);
+    PaintCount heroTitle(window.homePage()->heroSection()->title());
     for (const Language language : {Language::es, Language::fr, Language::en}) {
         heroTitle.paints = 0;
         window.homePage()->setLanguage(language);

@@ -10,6 +10,7 @@
 #include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "paint_count.h"
 #include "services/update_link.h"
 #include "settings/site_links.h"
 #include "temp_preferences.h"
@@ -411,15 +412,7 @@ void PageSectionsTest::picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem()
         const QImage pixels = window.grab().toImage();
         return pixels.pixelColor(100, 100) != QColor(Qt::white);
     };
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } firstFrame;
-    picture->installEventFilter(&firstFrame);
+    PaintCount firstFrame(picture);
     window.show();
     // Right after the first frame, before a frame interval has passed.
     while (firstFrame.paints == 0)
