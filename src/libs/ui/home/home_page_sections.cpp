@@ -131,11 +131,9 @@ void HomePage::finishBuilding()
         buildNextSection();
     if (!isVisible())
         return;
-    // Whoever asked needs the sections where they will be drawn: the column
-    // is laid out and the scroll area sized to it now, not in a later turn.
-    m_body->layout()->activate();
-    QEvent layoutRequest(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_scrollArea, &layoutRequest);
+    // Whoever asked needs the sections where they will be drawn: the page is
+    // laid out, and the scroll area sized to it, now rather than in a later turn.
+    layOutNow();
 }
 
 void HomePage::scheduleNextSection()
