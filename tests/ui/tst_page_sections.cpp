@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -422,10 +423,23 @@ void PageSectionsTest::picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem()
     // Then the picture is decoded and drawn, without anyone asking.
     QTRY_VERIFY(!FittedImage::hasWaitingPictures());
     QVERIFY(pictureDrawn());
-    QCOMPARE(window.grab().toImage().pixelColor(100, 100),
-             picture->imageForRatio(1.0)
-                 .scaled(200, 200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                 .pixelColor(100, 100));
+    // Drawn as the file scaled to its box over the window's white, at first
+    // and after every change of box (only the scaled picture is kept).
+    const auto drawnAsScaledFile = [&window, picture] {
+        QImage expected(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.drawImage(
+            0, 0, picture->imageForRatio(1.0).scaled(picture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.end();
+        const QImage drawn = window.grab(picture->geometry()).toImage().convertToFormat(expected.format());
+        return drawn == expected;
+    };
+    QVERIFY(drawnAsScaledFile());
+    for (const int side : {120, 170, 200}) {
+        picture->setGeometry(0, 0, side, side);
+        QVERIFY2(drawnAsScaledFile(), qPrintable(QStringLiteral("box of %1 px").arg(side)));
+    }
 }
 
 void PageSectionsTest::learnerCardScrollsToTheFirstResource_data()

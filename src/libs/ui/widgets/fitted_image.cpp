@@ -31,12 +31,21 @@ FittedImage::FittedImage(const QString &path, QWidget *parent)
         waitingPictures().append(this);
 }
 
-void FittedImage::decode() const
+void FittedImage::renderForCurrentSize()
 {
-    if (m_decoded)
+    m_rendered = true;
+    const qreal ratio = devicePixelRatioF();
+    const QSize devicePixels = (drawnRect().size() * ratio).toSize();
+    if (devicePixels.isEmpty() || (m_scaled.size() == devicePixels && m_scaledRatio == ratio))
         return;
-    m_decoded = true;
-    m_image = QImage(m_path);
+    // Scaled with area averaging: a plain smooth draw of a much larger
+    // picture would sample too few of its pixels and look grainy. The
+    // decoded file is dropped once scaled: the page keeps only what it draws,
+    // and a new size (the window resized across a threshold) decodes the
+    // small file again.
+    m_scaled = imageForRatio(ratio).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_scaled.setDevicePixelRatio(ratio);
+    m_scaledRatio = ratio;
 }
 
 bool FittedImage::hasWaitingPictures()
@@ -60,9 +69,9 @@ void FittedImage::decodeNextWaitingPicture()
     auto &pictures = waitingPictures();
     while (!pictures.isEmpty()) {
         const QPointer<FittedImage> picture = pictures.takeFirst();
-        if (!picture || picture->m_decoded)
+        if (!picture || picture->m_rendered)
             continue;
-        picture->decode();
+        picture->renderForCurrentSize();
         picture->update();
         break;
     }
@@ -112,20 +121,16 @@ QRectF FittedImage::drawnRect() const
     return QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn);
 }
 
-const QImage &FittedImage::imageForRatio(qreal devicePixelRatio) const
+QImage FittedImage::imageForRatio(qreal devicePixelRatio) const
 {
-    decode();
-    if (devicePixelRatio <= 1.0)
-        return m_image;
-    if (!m_doubleLoaded) {
-        m_doubleLoaded = true;
+    if (devicePixelRatio > 1.0) {
         const QFileInfo info(m_path);
         const QString doublePath
             = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
         if (QFileInfo::exists(doublePath))
-            m_doubleImage = QImage(doublePath);
+            return QImage(doublePath);
     }
-    return m_doubleImage.isNull() ? m_image : m_doubleImage;
+    return QImage(m_path);
 }
 
 void FittedImage::paintEvent(QPaintEvent *)
@@ -135,21 +140,13 @@ void FittedImage::paintEvent(QPaintEvent *)
     // (the page's dialog, say) waits for them; the ones off screen follow, so
     // that they are ready before the user can scroll to them.
     scheduleWaitingPictures(frameIntervalMs);
-    if (!m_decoded || m_image.isNull())
+    if (!m_rendered || m_naturalSize.isEmpty())
         return;
-    // Scaled once per size with area averaging: a plain smooth draw of a much
-    // larger picture would sample too few of its pixels and look grainy.
-    const qreal ratio = devicePixelRatioF();
-    const QRectF target = drawnRect();
-    const QSize devicePixels = (target.size() * ratio).toSize();
-    if (devicePixels.isEmpty())
+    // Once drawn, a picture follows its box at once: its files are small.
+    renderForCurrentSize();
+    if (m_scaled.isNull())
         return;
-    if (m_scaled.size() != devicePixels || m_scaledRatio != ratio) {
-        m_scaled = imageForRatio(ratio).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(ratio);
-        m_scaledRatio = ratio;
-    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_scaled);
+    painter.drawImage(drawnRect(), m_scaled);
 }

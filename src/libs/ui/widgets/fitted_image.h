@@ -32,8 +32,9 @@ public:
     // Where the picture lands inside the widget.
     QRectF drawnRect() const;
 
-    // The file drawn at a device pixel ratio: the "@2x" one above 1 when it exists.
-    const QImage &imageForRatio(qreal devicePixelRatio) const;
+    // The file drawn at a device pixel ratio, decoded on each call: the "@2x"
+    // one above 1 when it exists.
+    QImage imageForRatio(qreal devicePixelRatio) const;
 
     // Whether any picture is still waiting to be decoded, i.e. will look
     // different once the event loop has run.
@@ -51,16 +52,14 @@ private:
     // Making a picture reads only its size. The pictures are decoded after
     // the frame that first needs one, one per turn of the event loop in the
     // order they were made (reading order), each drawn as soon as it is
-    // decoded: no frame, the first above all, waits for a picture.
-    void decode() const;
+    // decoded: no frame, the first above all, waits for a picture. Only the
+    // picture scaled to its box is kept.
+    void renderForCurrentSize();
     static void scheduleWaitingPictures(int delayMs);
     static void decodeNextWaitingPicture();
 
     QString m_path;
-    mutable bool m_decoded = false;
-    mutable QImage m_image;
-    mutable QImage m_doubleImage;
-    mutable bool m_doubleLoaded = false;
+    bool m_rendered = false;
     QImage m_scaled;
     qreal m_scaledRatio = 0;
     QSize m_naturalSize;
