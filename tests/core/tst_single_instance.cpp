@@ -113,9 +113,6 @@ void SingleInstanceTest::anotherDataFolderIsAnotherUser()
 {
     QTemporaryDir mine;
     QTemporaryDir theirs;
-    QVERIFY(SingleInstance::serverName(mine.path()) != SingleInstance::serverName(theirs.path()));
-    QCOMPARE(SingleInstance::serverName(mine.path()), SingleInstance::serverName(mine.path() + QStringLiteral("/")));
-
     SingleInstance myCopy(mine.path());
     QCOMPARE(myCopy.claim(), SingleInstance::Role::primary);
     ProbeProcess theirCopy(theirs.path());

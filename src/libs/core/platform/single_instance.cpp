@@ -1,23 +1,15 @@
 #include "platform/single_instance.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QThread>
-
-namespace {
-
-const QByteArray activateMessage = QByteArrayLiteral("activate\n");
-// The running copy's answer: the request has been read.
-const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
-
-} // namespace
 
 SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
     : QObject(parent)
-    , m_serverName(serverName(dataDirectory))
+    , m_dataDirectory(QDir(dataDirectory).absolutePath())
+    , m_requestPath(QDir(dataDirectory).filePath(QStringLiteral("solvane.activate")))
     , m_lock(QDir(dataDirectory).filePath(QStringLiteral("solvane.lock")))
 {
     QDir().mkpath(dataDirectory);
@@ -27,17 +19,10 @@ SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName(const QString &dataDirectory)
-{
-    const QByteArray path = QDir(dataDirectory).absolutePath().toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24);
-    return QStringLiteral("org.velmora.Solvane-") + QString::fromLatin1(digest);
-}
-
 SingleInstance::Role SingleInstance::claim()
 {
     if (m_lock.tryLock(std::chrono::milliseconds::zero())) {
-        listen();
+        watchForRequests();
         return Role::primary;
     }
     if (m_lock.error() != QLockFile::LockFailedError)
@@ -46,61 +31,39 @@ SingleInstance::Role SingleInstance::claim()
     return Role::secondary;
 }
 
-bool SingleInstance::listen()
+void SingleInstance::watchForRequests()
 {
-    m_server = new QLocalServer(this);
-    // Only this user may connect.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock, so a socket of this name is a leftover of a crash.
-    QLocalServer::removeServer(m_serverName);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            // The message may already be there when the connection is taken
-            // (Windows pipes), arrive later, or come with the disconnection:
-            // each of the three reads what has arrived.
-            const auto readMessages = [this, socket] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine() != activateMessage)
-                        continue;
-                    socket->write(acknowledgement);
-                    Q_EMIT activationRequested();
-                }
-            };
-            connect(socket, &QLocalSocket::readyRead, this, readMessages);
-            connect(socket, &QLocalSocket::disconnected, this, [socket, readMessages] {
-                readMessages();
-                socket->deleteLater();
-            });
-            readMessages();
-        }
-    });
-    return m_server->listen(m_serverName);
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::takeRequest);
+    m_watcher->addPath(m_dataDirectory);
+    // A request may have come between taking the lock and watching, or
+    // been left by a later start whose running copy ended before taking it;
+    // either way this copy is the one to show.
+    takeRequest();
+}
+
+void SingleInstance::takeRequest()
+{
+    // Removing the file is the answer the later start waits for. Several
+    // requests at once are one file, and one window to show.
+    if (QFile::exists(m_requestPath) && QFile::remove(m_requestPath))
+        Q_EMIT activationRequested();
 }
 
 bool SingleInstance::askRunningCopyToShow() const
 {
-    // The running copy may have taken the lock a moment ago and not be
-    // listening yet: try again for a while.
+    QFile request(m_requestPath);
+    if (!request.open(QIODevice::WriteOnly))
+        return false;
+    request.close();
+    // Ended once the running copy has taken the request. The file stays when
+    // it does not in time: the running copy takes it later, or the next
+    // running copy does when it starts.
     const QDeadlineTimer deadline(handOverWait);
-    while (true) {
-        QLocalSocket socket;
-        socket.connectToServer(m_serverName);
-        if (socket.waitForConnected(500)) {
-            socket.write(activateMessage);
-            socket.waitForBytesWritten(1000);
-            // Waiting for the answer keeps the connection open until the
-            // request has been read: a pipe closed too early on Windows can
-            // take the unread request with it.
-            bool answered = socket.canReadLine();
-            while (!answered && socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-                answered = socket.canReadLine();
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(1000);
-            return answered;
-        }
+    while (QFile::exists(m_requestPath)) {
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
+    return true;
 }

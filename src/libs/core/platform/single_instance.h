@@ -6,13 +6,18 @@
 
 #include <chrono>
 
-class QLocalServer;
+class QFileSystemWatcher;
 
 // One running copy of the application per user. The first start holds a lock
-// file in the user's data folder for its whole run and listens on a local
-// socket named after that folder; a later start finds the lock taken, asks
-// the running copy over the socket to show its window, and ends. A lock left
-// by a copy that crashed is taken over (its process is gone).
+// file in the user's data folder for its whole run and watches that folder;
+// a later start finds the lock taken, leaves a request file beside it for the
+// running copy to show its window, waits until the running copy has taken
+// the request, and ends. A lock left by a copy that crashed is taken over
+// (its process is gone).
+//
+// Everything goes through the user's own data folder: no socket is opened,
+// nothing outside this user's files can ask, and the network library is not
+// needed for it at start-up.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -34,12 +39,8 @@ public:
     // runs as primary, unguarded.
     Role claim();
 
-    // The local socket's name for a data folder: the same for every start of
-    // one user, different for another user (or another data folder).
-    static QString serverName(const QString &dataDirectory);
-
-    // How long a later start tries to reach a running copy that holds the
-    // lock but is not listening yet (it is starting up itself).
+    // How long a later start waits for the running copy to take its request
+    // (it may be starting up itself, or busy for a moment).
     static constexpr std::chrono::milliseconds handOverWait{5000};
 
 Q_SIGNALS:
@@ -47,10 +48,12 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    bool listen();
+    void watchForRequests();
+    void takeRequest();
     bool askRunningCopyToShow() const;
 
-    QString m_serverName;
+    QString m_dataDirectory;
+    QString m_requestPath;
     QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
 };
