@@ -1,5 +1,6 @@
 #include "page_bench.h"
 #include "application_services.h"
+#include "http_network_module.h"
 
 #include "event_wait.h"
 #include "probes/probe_report.h"
@@ -170,6 +171,7 @@ bool PageBench::run(ResultsTable &table)
 
     ProgramRegistrationOptions options;
     options.endpoint = {m_endpoint, QStringLiteral("bench-token")};
+    options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     MainWindow window(services);
     HomePage *page = window.homePage();

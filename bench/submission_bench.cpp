@@ -1,5 +1,6 @@
 #include "submission_bench.h"
 #include "application_services.h"
+#include "http_network_module.h"
 
 #include "event_wait.h"
 #include "local_endpoint.h"
@@ -9,8 +10,8 @@
 
 #include "home/home_page.h"
 #include "main_window.h"
+#include "program_submission_service.h"
 #include "services/program_preferences_service.h"
-#include "services/program_submission_service.h"
 #include "store/preference_store.h"
 #include "widgets/message_host.h"
 
@@ -146,6 +147,7 @@ bool SubmissionBench::run(ResultsTable &table)
 
     ProgramRegistrationOptions options;
     options.endpoint = {m_endpoint.url(), QStringLiteral("bench-token")};
+    options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     MainWindow window(services);
     HomePage *page = window.homePage();

@@ -2,6 +2,7 @@
 // keeps, against a real local endpoint.
 #include "fake_endpoint.h"
 #include "finish_task.h"
+#include "http_network_module.h"
 #include "temp_preferences.h"
 
 #include "registration/program_registration.h"
@@ -87,6 +88,7 @@ ProgramRegistration::Options ProgramRegistrationTest::options() const
 {
     ProgramRegistration::Options result;
     result.endpoint = {m_endpoint->url(), QStringLiteral("test-token")};
+    result.networkModule = linkedNetworkModule;
     result.requestTimeout = 300ms;
     result.retryPauseUnit = 10ms;
     result.isMacOS = false;

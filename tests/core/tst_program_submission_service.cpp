@@ -1,8 +1,8 @@
 #include "fake_endpoint.h"
 #include "test_certificates.h"
 
-#include "net/http_client.h"
-#include "services/program_submission_service.h"
+#include "http_client.h"
+#include "program_submission_service.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,6 +2,7 @@
 
 #include "application_services.h"
 #include "home/home_page.h"
+#include "http_network_module.h"
 #include "main_window.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@ inline ProgramRegistrationOptions offlinePageOptions()
 {
     ProgramRegistrationOptions options;
     options.endpoint = {QUrl(QStringLiteral("http://127.0.0.1:9/app.php")), QStringLiteral("token")};
+    options.networkModule = linkedNetworkModule;
     return options;
 }
 

@@ -5,6 +5,7 @@
 #include "application_services.h"
 #include "application_setup.h"
 #include "home/home_page.h"
+#include "http_network_module.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
 
     ProgramRegistrationOptions options;
     options.endpoint = {QUrl(arguments.at(3)), QStringLiteral("test-token")};
+    options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     MainWindow window(services);
     window.show();

@@ -3,6 +3,7 @@
 // Usage: submission_probe <application name> <endpoint url> <program>
 #include "application_services.h"
 #include "home/home_page.h"
+#include "http_network_module.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
 
     ProgramRegistrationOptions options;
     options.endpoint = {QUrl(arguments.at(2)), QStringLiteral("test-token")};
+    options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     HomePage page(services);
     QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.registration()->submitChoice(program); });

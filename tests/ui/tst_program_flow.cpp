@@ -2,6 +2,7 @@
 #include "home/call_to_action_button.h"
 #include "home/home_page.h"
 #include "home/program_dialog.h"
+#include "http_network_module.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "services/program_preferences_service.h"
@@ -140,6 +141,7 @@ ProgramRegistrationOptions ProgramFlowTest::options(std::chrono::milliseconds ti
 {
     ProgramRegistrationOptions result;
     result.endpoint = {m_endpoint->url(), QStringLiteral("test-token")};
+    result.networkModule = linkedNetworkModule;
     result.requestTimeout = timeout;
     result.retryPauseUnit = 10ms; // the real pauses are measured by the client's own tests
     return result;

@@ -3,6 +3,7 @@
 #include "fake_endpoint.h"
 #include "home/home_page.h"
 #include "home/program_dialog.h"
+#include "http_network_module.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
@@ -38,6 +39,7 @@ void SmallScreenTest::windowPageAndDialogFitTheScreen()
     QVERIFY(endpoint.start());
     ProgramRegistrationOptions options;
     options.endpoint = {endpoint.url(), QStringLiteral("test-token")};
+    options.networkModule = linkedNetworkModule;
     TestWindow window(options);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -38,8 +38,9 @@ void SingleInstance::watchForRequests()
     m_watcher->addPath(m_dataDirectory);
     // A request may have come between taking the lock and watching, or
     // been left by a later start whose running copy ended before taking it;
-    // either way this copy is the one to show.
-    takeRequest();
+    // either way this copy is the one to show. It is taken once the event
+    // loop runs, when the caller of claim() listens for activationRequested.
+    QMetaObject::invokeMethod(this, &SingleInstance::takeRequest, Qt::QueuedConnection);
 }
 
 void SingleInstance::takeRequest()

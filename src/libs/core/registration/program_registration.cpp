@@ -1,6 +1,6 @@
 #include "registration/program_registration.h"
 
-#include "net/http_client.h"
+#include "net/network_module.h"
 #include "services/program_preferences_service.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
@@ -21,19 +21,25 @@ QCoro::Task<> logFailure(QCoro::Task<> task, QString prefix)
     }
 }
 
+// Stands in when the network module cannot be loaded: nothing can be sent,
+// so every value stays queued for the next start.
+class UnavailableSubmitter : public ProgramSubmitter
+{
+public:
+    QCoro::Task<ProgramSubmissionResult> submitProgram(const QString &) const override
+    {
+        co_return ProgramSubmissionResult::networkError();
+    }
+    void close() override { }
+};
+
 } // namespace
 
 ProgramRegistration::ProgramRegistration(std::shared_ptr<PreferenceStore> store, Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_httpClient(HttpClient::create())
     , m_preferences(std::make_shared<ProgramPreferencesService>(std::move(store)))
-{
-    if (m_options.sslConfiguration)
-        m_httpClient->setSslConfiguration(*m_options.sslConfiguration);
-    m_submissions = std::make_shared<ProgramSubmissionService>(
-        m_httpClient, m_options.maxAttempts, m_options.requestTimeout, m_options.endpoint, m_options.retryPauseUnit);
-}
+{ }
 
 ProgramRegistration::~ProgramRegistration()
 {
@@ -63,8 +69,8 @@ void ProgramRegistration::loadState()
 QCoro::Task<bool> ProgramRegistration::send(QString program, bool tellSuccess)
 {
     QPointer<ProgramRegistration> self(this);
-    const auto submissions = m_submissions;
-    const ProgramSubmissionResult result = co_await submissions->submitProgram(program);
+    const std::shared_ptr<ProgramSubmitter> sender = submitter();
+    const ProgramSubmissionResult result = co_await sender->submitProgram(program);
     if (!self || self->m_settled)
         co_return false;
     const bool delivered = result.status == ProgramSubmissionStatus::success;
@@ -205,7 +211,22 @@ void ProgramRegistration::settleNow()
         qWarning().noquote() << QStringLiteral("Preferences could not be written before quitting: ")
                 + QString::fromUtf8(error.what());
     }
-    m_httpClient->close();
+    if (m_submitter)
+        m_submitter->close();
+}
+
+std::shared_ptr<ProgramSubmitter> ProgramRegistration::submitter()
+{
+    if (m_submitter)
+        return m_submitter;
+    NetworkModule *network = m_options.networkModule ? m_options.networkModule() : nullptr;
+    if (network) {
+        m_submitter = network->makeProgramSubmitter(
+            {m_options.endpoint, m_options.maxAttempts, m_options.requestTimeout, m_options.retryPauseUnit});
+    }
+    if (!m_submitter)
+        m_submitter = std::make_shared<UnavailableSubmitter>();
+    return m_submitter;
 }
 
 void ProgramRegistration::setSubmitting(bool submitting)

@@ -1,31 +1,35 @@
 #pragma once
 
+#include "net/network_module_loader.h"
 #include "services/program_submission_result.h"
-#include "services/program_submission_service.h"
+#include "services/program_submitter.h"
+#include "settings/app_endpoints.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QObject>
-#include <QSslConfiguration>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
-#include <optional>
 
-class HttpClient;
+class NetworkModule;
 class PreferenceStore;
 class ProgramPreferencesService;
 
 // What program registration is built with. The defaults are the production
-// values; tests point them at a local endpoint.
+// values; tests point them at a local endpoint and hand over the network
+// module they link in.
 struct ProgramRegistrationOptions {
-    ProgramSubmissionService::Endpoint endpoint = ProgramSubmissionService::productionEndpoint();
+    ProgramEndpoint endpoint{AppEndpoints::programSubmissionUrl(), AppEndpoints::programSubmissionToken()};
     int maxAttempts = 3;
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(15);
     std::chrono::milliseconds retryPauseUnit = std::chrono::milliseconds(400);
-    std::optional<QSslConfiguration> sslConfiguration;
+    // Asked for the network module the first time a value is to be sent;
+    // nullptr makes every submission a network error (the value is queued).
+    std::function<NetworkModule *()> networkModule = &NetworkModuleLoader::installed;
 #ifdef Q_OS_MACOS
     bool isMacOS = true;
 #else
@@ -36,9 +40,10 @@ struct ProgramRegistrationOptions {
 // Program registration from the question at start to the endpoint and back:
 // whether the user must be asked which program they attend, storing and
 // sending their choice, queueing what the endpoint did not confirm, and
-// sending the queue again at every start. It owns the HTTP client and the two
-// services built on it, and knows nothing of windows: it asks and tells
-// through its signals.
+// sending the queue again at every start. It owns the preferences service and
+// the submitter, made with the network module the first time a value is sent
+// (a start with nothing to send never loads it), and knows nothing of
+// windows: it asks and tells through its signals.
 //
 // Registration lives until settleNow() (the window closes, the application
 // quits, or it is destroyed). From then on no request goes out and nothing is
@@ -102,11 +107,11 @@ private:
     };
 
     void setSubmitting(bool submitting);
+    std::shared_ptr<ProgramSubmitter> submitter();
 
     Options m_options;
-    std::shared_ptr<HttpClient> m_httpClient;
     std::shared_ptr<ProgramPreferencesService> m_preferences;
-    std::shared_ptr<ProgramSubmissionService> m_submissions;
+    std::shared_ptr<ProgramSubmitter> m_submitter;
     QList<std::shared_ptr<PendingChoice>> m_pendingChoices;
     QList<std::shared_ptr<ResendPass>> m_resendPasses;
     bool m_submitting = false;

@@ -1,7 +1,6 @@
-#include "services/program_submission_service.h"
+#include "program_submission_service.h"
 
-#include "net/http_client.h"
-#include "settings/app_endpoints.h"
+#include "http_client.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
@@ -213,9 +212,9 @@ ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> c
     , m_abandonedReplyGrace(abandonedReplyGrace)
 { }
 
-ProgramSubmissionService::Endpoint ProgramSubmissionService::productionEndpoint()
+void ProgramSubmissionService::close()
 {
-    return {AppEndpoints::programSubmissionUrl(), AppEndpoints::programSubmissionToken()};
+    m_client->close();
 }
 
 QByteArray ProgramSubmissionService::requestBody(const QString &program)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "services/program_submission_result.h"
+#include "services/program_submitter.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QString>
-#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -24,23 +24,17 @@ class HttpClient;
 // request may still reach the endpoint; its reply runs on, its answer
 // ignored, until the submission's next attempt starts or abandonedReplyGrace
 // has passed, and is aborted then.
-class ProgramSubmissionService
+class ProgramSubmissionService : public ProgramSubmitter
 {
 public:
-    struct Endpoint {
-        QUrl url;
-        QString token;
-    };
+    using Endpoint = ProgramEndpoint;
 
-    explicit ProgramSubmissionService(std::shared_ptr<HttpClient> client, int maxAttempts = 3,
-                                      std::chrono::milliseconds requestTimeout = std::chrono::seconds(15),
-                                      Endpoint endpoint = productionEndpoint(),
-                                      std::chrono::milliseconds pauseUnit = std::chrono::milliseconds(400),
-                                      std::chrono::milliseconds abandonedReplyGrace = defaultAbandonedReplyGrace);
+    ProgramSubmissionService(std::shared_ptr<HttpClient> client, int maxAttempts,
+                             std::chrono::milliseconds requestTimeout, Endpoint endpoint,
+                             std::chrono::milliseconds pauseUnit = std::chrono::milliseconds(400),
+                             std::chrono::milliseconds abandonedReplyGrace = defaultAbandonedReplyGrace);
     Q_DISABLE_COPY_MOVE(ProgramSubmissionService)
-    ~ProgramSubmissionService() = default;
-
-    static Endpoint productionEndpoint();
+    ~ProgramSubmissionService() override = default;
 
     // At most this many redirects (303 only) in a row within one attempt.
     static constexpr int maxRedirects = 5;
@@ -56,7 +50,9 @@ public:
     // layer opens to one host.
     static constexpr std::chrono::milliseconds defaultAbandonedReplyGrace{5000};
 
-    QCoro::Task<ProgramSubmissionResult> submitProgram(const QString &program) const;
+    QCoro::Task<ProgramSubmissionResult> submitProgram(const QString &program) const override;
+    // Closes the client: what is in flight is aborted, later submissions fail at once.
+    void close() override;
 
     // {"class":"<program>"}, compact, UTF-8.
     static QByteArray requestBody(const QString &program);

@@ -1,4 +1,4 @@
-#include "net/http_client.h"
+#include "http_client.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
