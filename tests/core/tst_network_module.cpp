@@ -46,8 +46,7 @@ void NetworkModuleTest::builtModuleFileSends()
 
     // Closed, it sends nothing more.
     submitter->close();
-    QCOMPARE(finishTask(submitter->submitProgram(QStringLiteral("Pellaro"))),
-             ProgramSubmissionResult::networkError());
+    QCOMPARE(finishTask(submitter->submitProgram(QStringLiteral("Pellaro"))), ProgramSubmissionResult::networkError());
     QCOMPARE(endpoint.requests().size(), 1);
 }
 

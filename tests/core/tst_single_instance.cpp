@@ -57,6 +57,7 @@ private Q_SLOTS:
     void lockOfACrashedCopyIsTakenOver();
     void twoStartsAtOnceMakeOneRunningCopy();
     void anotherDataFolderIsAnotherUser();
+    void programsStartedByTheRunningCopyDoNotHoldItsLock();
 };
 
 void SingleInstanceTest::laterStartAsksTheRunningCopyAndEnds()
@@ -117,6 +118,22 @@ void SingleInstanceTest::anotherDataFolderIsAnotherUser()
     QCOMPARE(myCopy.claim(), SingleInstance::Role::primary);
     ProbeProcess theirCopy(theirs.path());
     QCOMPARE(theirCopy.nextLine(), QStringLiteral("primary"));
+}
+
+void SingleInstanceTest::programsStartedByTheRunningCopyDoNotHoldItsLock()
+{
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    auto running = std::make_unique<SingleInstance>(data.path());
+    QCOMPARE(running->claim(), SingleInstance::Role::primary);
+    // A program the running copy starts (a browser, say), still running
+    // after the copy has ended.
+    ProbeProcess started(elsewhere.path());
+    QCOMPARE(started.nextLine(), QStringLiteral("primary"));
+    running.reset();
+
+    SingleInstance next(data.path());
+    QCOMPARE(next.claim(), SingleInstance::Role::primary);
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)

@@ -6,29 +6,77 @@
 #include <QFileSystemWatcher>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
     : QObject(parent)
     , m_dataDirectory(QDir(dataDirectory).absolutePath())
     , m_requestPath(QDir(dataDirectory).filePath(QStringLiteral("solvane.activate")))
-    , m_lock(QDir(dataDirectory).filePath(QStringLiteral("solvane.lock")))
+    , m_lockPath(QDir(dataDirectory).filePath(QStringLiteral("solvane.lock")))
 {
     QDir().mkpath(dataDirectory);
-    // Held for the whole run, however long: only a dead holder makes it stale.
-    m_lock.setStaleLockTime(std::chrono::milliseconds::zero());
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_lockHandle == -1)
+        return;
+#ifdef Q_OS_WIN
+    CloseHandle(reinterpret_cast<HANDLE>(m_lockHandle));
+#else
+    ::close(int(m_lockHandle));
+#endif
+}
 
 SingleInstance::Role SingleInstance::claim()
 {
-    if (m_lock.tryLock(std::chrono::milliseconds::zero())) {
+    switch (takeLock()) {
+    case Lock::taken:
         watchForRequests();
         return Role::primary;
-    }
-    if (m_lock.error() != QLockFile::LockFailedError)
+    case Lock::unavailable:
         return Role::primary; // no lock can be made here at all
+    case Lock::heldByAnother:
+        break;
+    }
     askRunningCopyToShow();
     return Role::secondary;
+}
+
+SingleInstance::Lock SingleInstance::takeLock()
+{
+#ifdef Q_OS_WIN
+    // Opened for nobody else: a later open fails until this process ends.
+    // Handles are not inherited by the programs the application starts.
+    const HANDLE handle
+        = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_lockPath).utf16()),
+                      GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? Lock::heldByAnother : Lock::unavailable;
+    m_lockHandle = reinterpret_cast<qintptr>(handle);
+    return Lock::taken;
+#else
+    // Close-on-exec: a browser the application starts must not inherit the
+    // lock and hold it after the application has ended.
+    const int descriptor = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return Lock::unavailable;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(descriptor);
+        return held ? Lock::heldByAnother : Lock::unavailable;
+    }
+    m_lockHandle = descriptor;
+    return Lock::taken;
+#endif
 }
 
 void SingleInstance::watchForRequests()

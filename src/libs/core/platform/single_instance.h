@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -9,11 +8,13 @@
 class QFileSystemWatcher;
 
 // One running copy of the application per user. The first start holds a lock
-// file in the user's data folder for its whole run and watches that folder;
+// on a file in the user's data folder for its whole run and watches that folder;
 // a later start finds the lock taken, leaves a request file beside it for the
 // running copy to show its window, waits until the running copy has taken
-// the request, and ends. A lock left by a copy that crashed is taken over
-// (its process is gone).
+// the request, and ends. The lock is the system's own lock on an open file
+// (flock, or a file opened for nobody else on Windows): it ends with its
+// process however that ends, so a copy that crashed leaves no lock behind,
+// and taking it writes nothing to the disk.
 //
 // Everything goes through the user's own data folder: no socket is opened,
 // nothing outside this user's files can ask, and the network library is not
@@ -48,12 +49,16 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    enum class Lock { taken, heldByAnother, unavailable };
+    Lock takeLock();
     void watchForRequests();
     void takeRequest();
     bool askRunningCopyToShow() const;
 
     QString m_dataDirectory;
     QString m_requestPath;
-    QLockFile m_lock;
+    QString m_lockPath;
+    // The open lock file: a descriptor, or a HANDLE on Windows.
+    qintptr m_lockHandle = -1;
     QFileSystemWatcher *m_watcher = nullptr;
 };
