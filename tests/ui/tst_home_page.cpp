@@ -127,6 +127,7 @@ private Q_SLOTS:
     void toolkitLanguageIsTheFirstSupportedOne_data();
     void toolkitLanguageIsTheFirstSupportedOne();
     void windowIconIsTheArtworkInEverySize();
+    void scrollBarIsThereOnceThePageIsShown();
     void pageStillBeingBuiltEndsAsAWholeOne_data();
     void pageStillBeingBuiltEndsAsAWholeOne();
     void windowHasItsCaptionAndFitsTheScreen();
@@ -405,6 +406,21 @@ void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne_data()
     QTest::newRow("resize across every threshold") << UserAction::resizeAcrossEveryThreshold;
     QTest::newRow("scroll to the first resource card") << UserAction::scrollToFirstResourceCard;
     QTest::newRow("Tab through every stop") << UserAction::tabThroughEveryStop;
+}
+
+void HomePageTest::scrollBarIsThereOnceThePageIsShown()
+{
+    // The bar joins right after the first frame, at the view's right edge.
+    TestWindow window(offlinePageOptions(), PageBuilding::asInTheApplication);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollArea *view = window.homePage()->scrollArea();
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    const QRect barInView(bar->mapTo(view, QPoint(0, 0)), bar->size());
+    QCOMPARE(barInView.right(), view->width() - 1);
 }
 
 void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne()

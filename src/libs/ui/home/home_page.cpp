@@ -54,6 +54,10 @@ void HomePage::buildFrame()
     // bar is drawn over the page and fades out while idle (see AppTheme), so
     // the page looks the same either way.
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The bar joins after the first frame (afterFrame): it only flashes over
+    // the page at first, and drawing it took a tenth of the first frame.
+    // Hidden, it still holds the view's position and range.
+    m_scrollArea->verticalScrollBar()->hide();
 
     m_body = new QWidget();
     m_body->setObjectName(QStringLiteral("pageColumn"));
@@ -299,6 +303,7 @@ bool HomePage::focusNextPrevChild(bool next)
 void HomePage::afterFrame()
 {
     m_frameNoticeQueued = false;
+    m_scrollArea->verticalScrollBar()->show();
     Q_EMIT frameDrawn();
     // The program dialog comes first; the rest of the page after its frame.
     if (m_dialogState == DialogState::requested)
