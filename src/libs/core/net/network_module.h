@@ -7,14 +7,15 @@
 #include <chrono>
 #include <memory>
 
-// How a submitter made by the network module sends.
+// How a submitter made by the network module sends (the values come from
+// ProgramRegistrationOptions).
 struct ProgramSubmitterSettings {
     ProgramEndpoint endpoint;
-    int maxAttempts = 3;
+    int maxAttempts;
     // Each attempt's limit, from its start, redirects included.
-    std::chrono::milliseconds requestTimeout{15000};
+    std::chrono::milliseconds requestTimeout;
     // The pauses between attempts are 1 x and 2 x this.
-    std::chrono::milliseconds pauseUnit{400};
+    std::chrono::milliseconds pauseUnit;
 };
 
 // What needs the network library (HTTP, TLS, proxies). It is a module of its
