@@ -152,7 +152,14 @@ private slots:
 
     void sendsTheRequestByteForByte_data();
     void sendsTheRequestByteForByte();
-    void keepsTheConnectionForLaterSubmissions();
+    void everyRequestHasAConnectionOfItsOwn();
+    void sendsNoAuthorizationWithoutAToken();
+    void waitsForTheFinalAnswer_data();
+    void waitsForTheFinalAnswer();
+    void readsTheWaysAnAnswerEnds_data();
+    void readsTheWaysAnAnswerEnds();
+    void idleConnectionsClosedByTheServerCostNoAttempt();
+    void neverAgreesToHttp2();
     void classifiesOutcomes_data();
     void classifiesOutcomes();
     void brokenAnswersAreNetworkErrors_data();
@@ -254,7 +261,7 @@ void TestProgramSubmissionService::sendsTheRequestByteForByte()
     QCOMPARE(request.body, body);
 }
 
-void TestProgramSubmissionService::keepsTheConnectionForLaterSubmissions()
+void TestProgramSubmissionService::everyRequestHasAConnectionOfItsOwn()
 {
     m_endpoint->enqueue({status(201), status(200)});
     const auto service = makeService(m_endpoint->url());
@@ -262,11 +269,142 @@ void TestProgramSubmissionService::keepsTheConnectionForLaterSubmissions()
     QCOMPARE(submit(*service, QStringLiteral("Scratch")), ProgramSubmissionResult::success());
     QCOMPARE(submit(*service, QStringLiteral("Python")), ProgramSubmissionResult::success());
 
+    // A connection the server closes while idle can then never take a
+    // request with it, and nothing below the service sends one again.
     QCOMPARE(m_endpoint->requests().size(), 2);
     for (const FakeEndpoint::Request &request : m_endpoint->requests())
-        QVERIFY2(request.header("Connection").compare("close", Qt::CaseInsensitive) != 0, request.header("Connection"));
-    QCOMPARE(m_endpoint->requests().at(1).connection, m_endpoint->requests().at(0).connection);
-    QCOMPARE(m_endpoint->connectionCount(), 1);
+        QCOMPARE(request.header("Connection").toLower(), QByteArray("close"));
+    QCOMPARE(m_endpoint->connectionCount(), 2);
+    QTRY_COMPARE(m_endpoint->openConnectionCount(), 0);
+}
+
+void TestProgramSubmissionService::sendsNoAuthorizationWithoutAToken()
+{
+    m_endpoint->enqueue(status(201));
+    // Empty, not null: the form the generated setting has without a token.
+    const auto service = std::make_shared<ProgramSubmissionService>(
+        m_client, 3, 2s, ProgramSubmissionService::Endpoint{m_endpoint->url(), QStringLiteral("")}, shortPauseUnit);
+
+    QCOMPARE(submit(*service), ProgramSubmissionResult::success());
+
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QVERIFY(!m_endpoint->requests().first().headers.contains("authorization"));
+}
+
+void TestProgramSubmissionService::waitsForTheFinalAnswer_data()
+{
+    QTest::addColumn<Responses>("responses");
+    QTest::addColumn<ProgramSubmissionResult>("expected");
+    QTest::addColumn<int>("requestCount");
+
+    const auto after = [](QList<int> interim, Response final, milliseconds gap = 50ms) {
+        final.interim = std::move(interim);
+        final.interimGap = gap;
+        return final;
+    };
+    QTest::newRow("103 Early Hints, then 201")
+        << Responses{after({103}, status(201))} << ProgramSubmissionResult::success() << 1;
+    QTest::newRow("102 Processing, then 201")
+        << Responses{after({102}, status(201))} << ProgramSubmissionResult::success() << 1;
+    QTest::newRow("100, 102 and two 103, then 200")
+        << Responses{after({100, 102, 103, 103}, status(200))} << ProgramSubmissionResult::success() << 1;
+    QTest::newRow("103 in the same packet as its 201")
+        << Responses{after({103}, status(201), 0ms)} << ProgramSubmissionResult::success() << 1;
+    QTest::newRow("102 every 100 ms for 600 ms, then 201")
+        << Responses{after({102, 102, 102, 102, 102, 102}, status(201), 100ms)} << ProgramSubmissionResult::success()
+        << 1;
+    QTest::newRow("103, then 500, three times")
+        << repeated(after({103}, status(500)), 3) << ProgramSubmissionResult::serverError(500) << 3;
+    Response heldAfterHint = held();
+    heldAfterHint.interim = {103};
+    QTest::newRow("103 and no final answer") << repeated(heldAfterHint, 3) << ProgramSubmissionResult::timeout() << 3;
+    QTest::newRow("101 Switching Protocols")
+        << repeated(after({101}, status(201)), 3) << ProgramSubmissionResult::networkError() << 3;
+}
+
+void TestProgramSubmissionService::waitsForTheFinalAnswer()
+{
+    QFETCH(Responses, responses);
+    QFETCH(ProgramSubmissionResult, expected);
+    QFETCH(int, requestCount);
+    m_endpoint->enqueue(responses);
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 1s});
+
+    QCOMPARE(submit(*service), expected);
+
+    QCOMPARE(m_endpoint->requests().size(), requestCount);
+}
+
+void TestProgramSubmissionService::readsTheWaysAnAnswerEnds_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<ProgramSubmissionResult>("expected");
+
+    const auto ok = ProgramSubmissionResult::success();
+    const auto broken = ProgramSubmissionResult::networkError();
+    QTest::newRow("chunked") << QByteArray("HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                           "4\r\n{\"ok\r\n7;ext=1\r\n\":true}\r\n0\r\nX-Trailer: 1\r\n\r\n")
+                             << ok;
+    QTest::newRow("chunked, cut short") << QByteArray("HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                      "4\r\n{\"ok\r\n7\r\n\":t")
+                                        << broken;
+    QTest::newRow("chunked, without its last chunk")
+        << QByteArray("HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n{\"ok\r\n") << broken;
+    QTest::newRow("to the end of the connection") << QByteArray("HTTP/1.1 200 OK\r\n\r\n{\"ok\":true}") << ok;
+    QTest::newRow("HTTP/1.0, LF only") << QByteArray("HTTP/1.0 201 Created\nContent-Length: 2\n\n{}") << ok;
+    QTest::newRow("no reason phrase") << QByteArray("HTTP/1.1 201\r\nContent-Length: 0\r\n\r\n") << ok;
+    QTest::newRow("length cut short") << QByteArray("HTTP/1.1 201 Created\r\nContent-Length: 10\r\n\r\n{}") << broken;
+    QTest::newRow("two lengths that differ")
+        << QByteArray("HTTP/1.1 201 Created\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}") << broken;
+    QTest::newRow("a length that is no number")
+        << QByteArray("HTTP/1.1 201 Created\r\nContent-Length: -2\r\n\r\n{}") << broken;
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << broken;
+    QTest::newRow("a head cut short") << QByteArray("HTTP/1.1 201 Created\r\nContent-Le") << broken;
+    QTest::newRow("a head beyond 64 KiB")
+        << QByteArray("HTTP/1.1 201 Created\r\nX-Filler: " + QByteArray(70 * 1024, 'x') + "\r\n\r\n") << broken;
+}
+
+void TestProgramSubmissionService::readsTheWaysAnAnswerEnds()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(ProgramSubmissionResult, expected);
+    Response response;
+    response.raw = raw;
+    m_endpoint->setDefaultResponse(response);
+    const auto service = makeService(m_endpoint->url(), {.maxAttempts = 1});
+
+    QCOMPARE(submit(*service), expected);
+    QCOMPARE(m_endpoint->requests().size(), 1);
+}
+
+void TestProgramSubmissionService::idleConnectionsClosedByTheServerCostNoAttempt()
+{
+    // The server closes every connection that stays idle about as long as the
+    // pauses between attempts, so its close and the next attempt meet.
+    m_endpoint->setIdleTimeout(390ms);
+    m_endpoint->setDefaultResponse(status(503));
+    const auto service = makeService(m_endpoint->url(), {.pauseUnit = realPauseUnit});
+
+    QCOMPARE(submit(*service), ProgramSubmissionResult::serverError(503));
+
+    // Three attempts, three requests: none lost, none sent twice.
+    QCOMPARE(m_endpoint->requests().size(), 3);
+    QCOMPARE(m_endpoint->connectionCount(), 3);
+}
+
+void TestProgramSubmissionService::neverAgreesToHttp2()
+{
+    FakeEndpoint secureEndpoint(FakeEndpoint::Transport::tls);
+    secureEndpoint.setOfferHttp2(true);
+    QVERIFY(secureEndpoint.start());
+    secureEndpoint.setDefaultResponse(status(201));
+    m_client->setSslConfiguration(TestCertificates::clientTrustingAuthority());
+    const auto service = makeService(secureEndpoint.url());
+
+    QCOMPARE(submit(*service), ProgramSubmissionResult::success());
+
+    QCOMPARE(secureEndpoint.requests().size(), 1);
+    QCOMPARE(secureEndpoint.connectionRecords().first().protocol, QByteArray("http/1.1"));
 }
 
 void TestProgramSubmissionService::classifiesOutcomes_data()
@@ -338,9 +476,9 @@ void TestProgramSubmissionService::brokenAnswersAreNetworkErrors()
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::networkError());
 
-    // Each attempt reached the server; the HTTP layer may resend a request
-    // whose connection broke, so there may be more requests than attempts.
-    QVERIFY2(m_endpoint->requests().size() >= 3, QByteArray::number(m_endpoint->requests().size()));
+    // Each attempt reached the server once: nothing resends a request whose
+    // connection broke.
+    QCOMPARE(m_endpoint->requests().size(), 3);
     for (const FakeEndpoint::Request &request : m_endpoint->requests()) {
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/app.php"));

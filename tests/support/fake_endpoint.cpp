@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -28,6 +29,8 @@ struct FakeEndpoint::Connection {
     qint64 streamSent = 0;
     qint64 streamRate = 0;
     QElapsedTimer streamClock;
+    // Closes the connection once it has been idle for the endpoint's idle timeout.
+    QPointer<QTimer> idleTimer;
 };
 
 namespace {
@@ -35,6 +38,14 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
+    case 100:
+        return "Continue";
+    case 101:
+        return "Switching Protocols";
+    case 102:
+        return "Processing";
+    case 103:
+        return "Early Hints";
     case 200:
         return "OK";
     case 201:
@@ -110,7 +121,10 @@ bool FakeEndpoint::start()
 {
     if (m_transport == Transport::tls) {
         auto server = std::make_unique<QSslServer>();
-        server->setSslConfiguration(TestCertificates::serverConfiguration());
+        QSslConfiguration configuration = TestCertificates::serverConfiguration();
+        if (m_offerHttp2)
+            configuration.setAllowedNextProtocols({QByteArrayLiteral("h2"), QByteArrayLiteral("http/1.1")});
+        server->setSslConfiguration(configuration);
         m_server = std::move(server);
     } else {
         m_server = std::make_unique<QTcpServer>();
@@ -185,7 +199,11 @@ void FakeEndpoint::acceptPending()
         connection->socket = socket;
         connection->index = m_connectionCount++;
         m_connections.append(connection);
-        m_connectionRecords.append(ConnectionRecord{m_clock.elapsed()});
+        ConnectionRecord record;
+        record.openedMs = m_clock.elapsed();
+        if (auto *tls = qobject_cast<QSslSocket *>(socket))
+            record.protocol = tls->sslConfiguration().nextNegotiatedProtocol();
+        m_connectionRecords.append(record);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { readRequests(connection); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, connection] { stream(connection); });
         connect(socket, &QTcpSocket::disconnected, this, [this, connection] { markClosed(connection); });
@@ -199,6 +217,8 @@ void FakeEndpoint::readRequests(const std::shared_ptr<Connection> &connection)
 {
     if (connection->closed || !connection->socket)
         return;
+    if (connection->idleTimer)
+        connection->idleTimer->stop();
     QByteArray &buffer = connection->buffer;
     buffer += connection->socket->readAll();
     while (true) {
@@ -245,8 +265,12 @@ FakeEndpoint::Response FakeEndpoint::nextResponse()
 
 void FakeEndpoint::answerNext(const std::shared_ptr<Connection> &connection)
 {
-    if (connection->answering || connection->owed.isEmpty() || connection->closed || !connection->socket)
+    if (connection->answering || connection->closed || !connection->socket)
         return;
+    if (connection->owed.isEmpty()) {
+        armIdleTimer(connection);
+        return;
+    }
     const Response response = connection->owed.takeFirst();
     if (response.delay <= 0ms) {
         answer(connection, response);
@@ -264,6 +288,21 @@ void FakeEndpoint::answer(const std::shared_ptr<Connection> &connection, const R
     QTcpSocket *socket = connection->socket;
     if (connection->closed || !socket)
         return;
+    if (!response.interim.isEmpty()) {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.interim.first()) + ' '
+            + reasonPhrase(response.interim.first()) + "\r\n";
+        if (response.interim.first() == 103)
+            head += "Link: </style.css>; rel=preload; as=style\r\n";
+        socket->write(head + "\r\n");
+        Response rest = response;
+        rest.interim.removeFirst();
+        connection->answering = true;
+        QTimer::singleShot(response.interimGap, Qt::PreciseTimer, socket, [this, connection, rest] {
+            connection->answering = false;
+            answer(connection, rest);
+        });
+        return;
+    }
     if (response.hold) {
         connection->answering = true; // and nothing after it on this connection
         return;
@@ -274,6 +313,19 @@ void FakeEndpoint::answer(const std::shared_ptr<Connection> &connection, const R
         socket->deleteLater();
         return;
     }
+    if (!response.raw.isEmpty()) {
+        socket->write(response.raw);
+        socket->flush();
+        markClosed(connection);
+        socket->disconnectFromHost();
+        return;
+    }
+    writeFinal(connection, response);
+}
+
+void FakeEndpoint::writeFinal(const std::shared_ptr<Connection> &connection, const Response &response)
+{
+    QTcpSocket *socket = connection->socket;
     QByteArray message
         = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.location.isEmpty())
@@ -336,6 +388,25 @@ void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
     // comes back through bytesWritten.
     if (connection->streamRate > 0 && socket->bytesToWrite() == 0)
         QTimer::singleShot(streamTick, Qt::PreciseTimer, socket, [this, connection] { stream(connection); });
+}
+
+void FakeEndpoint::armIdleTimer(const std::shared_ptr<Connection> &connection)
+{
+    if (m_idleTimeout <= 0ms || !connection->socket || connection->closed)
+        return;
+    if (!connection->idleTimer) {
+        connection->idleTimer = new QTimer(connection->socket);
+        connection->idleTimer->setSingleShot(true);
+        connection->idleTimer->setTimerType(Qt::PreciseTimer);
+        connect(connection->idleTimer, &QTimer::timeout, this, [this, connection] {
+            if (connection->closed || connection->answering || !connection->owed.isEmpty()
+                || !connection->buffer.isEmpty() || !connection->socket)
+                return;
+            markClosed(connection);
+            connection->socket->disconnectFromHost();
+        });
+    }
+    connection->idleTimer->start(m_idleTimeout);
 }
 
 void FakeEndpoint::markClosed(const std::shared_ptr<Connection> &connection)

@@ -45,12 +45,22 @@ public:
         // itself never holds more than a piece of them.
         qint64 streamedBodySize = 0;
         qint64 bytesPerSecond = 0;
+        // Informational answers (100, 102, 103 ...) sent before this one, each
+        // interimGap after the one before it; the final answer follows
+        // interimGap after the last.
+        QList<int> interim;
+        std::chrono::milliseconds interimGap{0};
+        // When not empty, written verbatim instead of the answer above, and
+        // the connection is closed after it.
+        QByteArray raw;
     };
 
     // One TCP connection, from its arrival to its end (by either side).
     struct ConnectionRecord {
         qint64 openedMs = 0;  // on the clock of elapsedMs()
         qint64 closedMs = -1; // -1 while it is open
+        // The application protocol agreed through TLS (ALPN), empty without one.
+        QByteArray protocol;
 
         bool isOpen() const { return closedMs < 0; }
     };
@@ -77,6 +87,14 @@ public:
 
     quint16 port() const { return m_port; }
     QUrl url(const QString &path = QStringLiteral("/app.php")) const;
+
+    // Over TLS, offers HTTP/2 before HTTP/1.1 (ALPN), as web servers do.
+    // The endpoint itself only speaks HTTP/1.1: a client that agrees to
+    // HTTP/2 gets no answer. Before start().
+    void setOfferHttp2(bool offer) { m_offerHttp2 = offer; }
+    // Closes a connection once it has been idle (no request being read or
+    // answered) this long, as a server's keep-alive timeout does; 0 never.
+    void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
 
     void enqueue(const Response &response) { m_script.append(response); }
     void enqueue(const QList<Response> &responses) { m_script.append(responses); }
@@ -113,6 +131,8 @@ private:
     void answer(const std::shared_ptr<Connection> &connection, const Response &response);
     void stream(const std::shared_ptr<Connection> &connection);
     void markClosed(const std::shared_ptr<Connection> &connection);
+    void writeFinal(const std::shared_ptr<Connection> &connection, const Response &response);
+    void armIdleTimer(const std::shared_ptr<Connection> &connection);
     Response nextResponse();
 
     Transport m_transport;
@@ -126,4 +146,6 @@ private:
     int m_connectionCount = 0;
     QList<ConnectionRecord> m_connectionRecords;
     qint64 m_streamedBytes = 0;
+    bool m_offerHttp2 = false;
+    std::chrono::milliseconds m_idleTimeout{0};
 };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "http_exchange.h"
+
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
@@ -9,14 +10,11 @@
 #include <memory>
 #include <optional>
 
-class QNetworkReply;
-class QNetworkRequest;
-
-// The page's one HTTP client: a QNetworkAccessManager that can be closed.
-// Closing aborts every request in flight and makes every later request fail at
+// The registration's HTTP client: it starts HttpExchanges and can be closed.
+// Closing aborts every exchange in flight and makes every later one fail at
 // once. Held through std::shared_ptr by everything that sends with it, and
-// deleted through deleteLater(), so a coroutine that finishes inside a reply's
-// finished handler never destroys the manager under that reply.
+// deleted through deleteLater(), so a coroutine that finishes inside an
+// exchange's finished handler never destroys the client under that exchange.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -26,14 +24,14 @@ public:
     static std::shared_ptr<HttpClient> create();
     ~HttpClient() override;
 
-    // nullptr once the client is closed. The reply belongs to the client.
-    QNetworkReply *post(QNetworkRequest request, const QByteArray &body);
-    QNetworkReply *get(QNetworkRequest request);
+    // A started exchange, which belongs to the client; nullptr once the
+    // client is closed.
+    HttpExchange *send(HttpRequest request);
 
     void close();
     bool isClosed() const { return m_closed; }
 
-    // TLS settings applied to every request. The default is the platform's
+    // TLS settings applied to every exchange. The default is the platform's
     // standard configuration; tests use it to trust a certificate authority of
     // their own, never to switch validation off.
     void setSslConfiguration(const QSslConfiguration &configuration);
@@ -41,11 +39,7 @@ public:
 private:
     explicit HttpClient(QObject *parent = nullptr);
 
-    QNetworkReply *track(QNetworkReply *reply);
-    void prepare(QNetworkRequest &request) const;
-
-    QNetworkAccessManager m_manager;
-    QList<QPointer<QNetworkReply>> m_inFlight;
+    QList<QPointer<HttpExchange>> m_inFlight;
     std::optional<QSslConfiguration> m_sslConfiguration;
     bool m_closed = false;
 };

@@ -19,9 +19,13 @@ class HttpClient;
 // or shown. Submissions keep their own copy of everything they use, so they
 // may outlive the service; the client stays alive until they end.
 //
-// Answer bodies are never kept: they are dropped as they arrive, only counted.
-// An attempt that reaches its limit is abandoned, not aborted, since its
-// request may still reach the endpoint; its reply runs on, its answer
+// Every request is an HttpExchange: HTTP/1.1 on a connection of its own, so
+// every attempt is a real one (no connection closed by the server while idle
+// can cost one, and nothing is sent twice by the network layer), the final
+// answer counts (never an informational 1xx), and answer bodies are dropped
+// as they arrive, only counted. Without a token no Authorization header is
+// sent. An attempt that reaches its limit is abandoned, not aborted, since its
+// request may still reach the endpoint; its exchange runs on, its answer
 // ignored, until the submission's next attempt starts or abandonedReplyGrace
 // has passed, and is aborted then.
 class ProgramSubmissionService : public ProgramSubmitter
