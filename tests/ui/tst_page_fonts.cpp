@@ -176,6 +176,7 @@ void PageFontsTest::widgetPixelSizes_data()
         row("programFieldCaption", 14);
         row("programDropdown", 14);
         row("programSaveButton", 14);
+        row("messageText", 14);
         // The dialog's question and error line, and a button of the page.
         row("programQuestion", 24);
         row("programFieldError", 12);
@@ -225,7 +226,7 @@ void PageFontsTest::widgetPixelSizesAt72LogicalDpi()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
     // Both functions ran, every row of the table included.
     QVERIFY2(output.contains("PASS   : PageFontsTest::screenHasTheExpectedDpi()"), output.constData());
-    QCOMPARE(output.count("PASS   : PageFontsTest::widgetPixelSizes("), 18);
+    QCOMPARE(output.count("PASS   : PageFontsTest::widgetPixelSizes("), 20);
 }
 
 QTEST_MAIN(PageFontsTest)

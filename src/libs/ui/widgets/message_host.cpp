@@ -1,5 +1,6 @@
 #include "widgets/message_host.h"
 
+#include "home/page_fonts.h"
 #include "theme/app_theme.h"
 
 #include <QAccessible>
@@ -26,6 +27,9 @@ MessageHost::MessageHost(QWidget *parent)
     m_label->setObjectName(QStringLiteral("messageText"));
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
+    // The theme's default text size, as the other controls have; the system's
+    // own interface font is smaller on Windows (Segoe UI 9).
+    m_label->setFont(PageFonts::defaultFont());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(m_label);
