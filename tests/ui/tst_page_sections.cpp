@@ -28,9 +28,27 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// A copy of a picture whose header reads (its size is known) but whose
+// compressed data is damaged, so that it does not decode.
+bool writeUndecodableCopy(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray content = source.readAll();
+    if (content.size() < 400)
+        return false;
+    for (qsizetype i = 120; i < 400; ++i)
+        content[i] = char(0xA5);
+    QFile target(to);
+    return target.open(QIODevice::WriteOnly) && target.write(content) == content.size();
+}
 
 void settle()
 {
@@ -117,6 +135,7 @@ private Q_SLOTS:
     void makeCodeFollowsTheLanguageAtTheTap();
     void privacyLineIsATapTargetOnItsLineOnly();
     void missingImageLeavesTheGreyIconAndARowAlignedAtTheTop();
+    void pictureThatDoesNotDecodeFallsBackAsAMissingOne();
     void picturesUseTheirDoubleSizeFilesOnHighDpiScreens();
     void picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem();
     void learnerCardScrollsToTheFirstResource_data();
@@ -315,6 +334,36 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
     tapAt(*window, section, QPoint(section->width() / 2, 10));
     tapAt(*window, section, QPoint(section->width() / 2, section->height() - 10));
     QCOMPARE(launcher.opened().size(), 2);
+}
+
+void PageSectionsTest::pictureThatDoesNotDecodeFallsBackAsAMissingOne()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString picture = QStringLiteral(":/assets/images/time4-300x295");
+    const QString broken = directory.filePath(QStringLiteral("broken.png"));
+    QVERIFY(writeUndecodableCopy(picture + QStringLiteral(".png"), broken));
+    // A good picture with a damaged "@2x" file beside it.
+    const QString good = directory.filePath(QStringLiteral("good.png"));
+    QVERIFY(QFile::copy(picture + QStringLiteral(".png"), good));
+    QVERIFY(
+        writeUndecodableCopy(picture + QStringLiteral("@2x.png"), directory.filePath(QStringLiteral("good@2x.png"))));
+
+    QCOMPARE(FittedImage(good).imageForRatio(2.0).size(), QSize(300, 295));
+
+    ContentCard card(broken, ContentCard::Style{});
+    card.setTitle(QStringLiteral("T"));
+    card.setDescription(QStringLiteral("d"));
+    QVERIFY(card.image() && !card.image()->isNull()); // its header reads
+    QSignalSpy unreadable(card.image(), &FittedImage::unreadable);
+    card.resize(300, card.heightForWidth(300));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QTRY_VERIFY(card.fallbackIcon());
+    QCOMPARE(unreadable.size(), 1);
+    QVERIFY(!card.image());
+    QTRY_VERIFY(card.fallbackIcon()->isVisible());
+    QCOMPARE(card.fallbackIcon()->size(), QSize(50, 50));
 }
 
 void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()

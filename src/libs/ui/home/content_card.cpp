@@ -26,6 +26,10 @@ ContentCard::ContentCard(const QString &imagePath, const Style &style, QWidget *
         m_image->setPreferredHeight(imageHeight);
         m_image->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         column->addWidget(m_image, 0, Qt::AlignHCenter);
+        // A file that only turns out not to decode when it is first drawn
+        // gets the same stand-in as a missing one, once that paint is over.
+        if (style.fallbackForMissingImage)
+            connect(m_image, &FittedImage::unreadable, this, &ContentCard::showFallbackIcon, Qt::QueuedConnection);
     }
     column->addSpacing(imageToTitleGap);
 
@@ -38,6 +42,18 @@ ContentCard::ContentCard(const QString &imagePath, const Style &style, QWidget *
 }
 
 ContentCard::~ContentCard() = default;
+
+void ContentCard::showFallbackIcon()
+{
+    if (m_fallbackIcon || !m_image)
+        return;
+    m_fallbackIcon = new BrokenImageIcon(fallbackIconSide, QColor::fromRgba(fallbackIconColor), this);
+    delete layout()->replaceWidget(m_image, m_fallbackIcon);
+    m_image->hide();
+    m_image->deleteLater();
+    m_image = nullptr;
+    m_fallbackIcon->show();
+}
 
 void ContentCard::setTitle(const QString &title)
 {

@@ -56,6 +56,8 @@ public:
     static constexpr qreal descriptionLineHeight = 1.4;
 
 private:
+    void showFallbackIcon();
+
     FittedImage *m_image = nullptr;
     BrokenImageIcon *m_fallbackIcon = nullptr;
     ParagraphLabel *m_titleLabel;

@@ -43,7 +43,15 @@ void FittedImage::renderForCurrentSize()
     // decoded file is dropped once scaled: the page keeps only what it draws,
     // and a new size (the window resized across a threshold) decodes the
     // small file again.
-    m_scaled = imageForRatio(ratio).scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage decoded = imageForRatio(ratio);
+    if (decoded.isNull()) {
+        m_naturalSize = QSize();
+        m_scaled = QImage();
+        updateGeometry();
+        Q_EMIT unreadable();
+        return;
+    }
+    m_scaled = decoded.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_scaled.setDevicePixelRatio(ratio);
     m_scaledRatio = ratio;
 }
@@ -127,8 +135,11 @@ QImage FittedImage::imageForRatio(qreal devicePixelRatio) const
         const QFileInfo info(m_path);
         const QString doublePath
             = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
-        if (QFileInfo::exists(doublePath))
-            return QImage(doublePath);
+        if (QFileInfo::exists(doublePath)) {
+            QImage sharper(doublePath);
+            if (!sharper.isNull())
+                return sharper;
+        }
     }
     return QImage(m_path);
 }

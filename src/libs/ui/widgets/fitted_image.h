@@ -23,7 +23,8 @@ public:
     ~FittedImage() override;
 
     QString path() const { return m_path; }
-    // True when the file is missing or not a picture; known without decoding it.
+    // True when the file is missing or not a picture, which is known without
+    // decoding it, or when it turned out not to decode (see unreadable()).
     bool isNull() const { return m_naturalSize.isEmpty(); }
     // The picture's size in logical pixels (that of the file without "@2x").
     QSize naturalSize() const { return m_naturalSize; }
@@ -33,7 +34,7 @@ public:
     QRectF drawnRect() const;
 
     // The file drawn at a device pixel ratio, decoded on each call: the "@2x"
-    // one above 1 when it exists.
+    // one above 1 when it exists and decodes, the named one otherwise.
     QImage imageForRatio(qreal devicePixelRatio) const;
 
     // Whether any picture is still waiting to be decoded, i.e. will look
@@ -44,6 +45,11 @@ public:
     void setPreferredHeight(int height);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The file's header read as a picture's but its body did not decode: the
+    // picture is null from now on, as if the file were missing. Emitted once.
+    void unreadable();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
