@@ -9,6 +9,7 @@
 #include "registration/program_registration.h"
 #include "store/preference_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void builtModuleFileSends();
     void withoutTheModuleAChoiceIsQueued_data();
     void withoutTheModuleAChoiceIsQueued();
+    void aFileThatDoesNotLoadGivesWayToTheNextFolder();
 };
 
 void NetworkModuleTest::builtModuleFileSends()
@@ -54,7 +56,7 @@ void NetworkModuleTest::withoutTheModuleAChoiceIsQueued_data()
 {
     QTest::addColumn<QByteArray>("moduleFile");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("no module file") << QByteArray() << QStringLiteral("is in none of");
+    QTest::newRow("no module file") << QByteArray() << QStringLiteral("No loadable network module");
     QTest::newRow("a file of its name that is no module")
         << QByteArrayLiteral("not a library") << QStringLiteral("could not be loaded");
 }
@@ -88,6 +90,23 @@ void NetworkModuleTest::withoutTheModuleAChoiceIsQueued()
     QCOMPARE(storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue")),
              QStringList{QStringLiteral("Pellaro")});
     QVERIFY(endpoint.requests().isEmpty());
+}
+
+void NetworkModuleTest::aFileThatDoesNotLoadGivesWayToTheNextFolder()
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(NetworkModuleLoader::fileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("not a library") > 0);
+    file.close();
+
+    // The reason is logged, naming the file, and the next folder is tried.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QRegularExpression::escape(QDir::toNativeSeparators(file.fileName()))
+                                            + QStringLiteral(" could not be loaded: .+")));
+    NetworkModule *module = NetworkModuleLoader::loadFrom({folder.path(), QStringLiteral(NETWORK_MODULE_DIR)});
+    QVERIFY(module);
+    QVERIFY(module != linkedNetworkModule());
 }
 
 QTEST_GUILESS_MAIN(NetworkModuleTest)

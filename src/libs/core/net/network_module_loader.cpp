@@ -31,12 +31,13 @@ NetworkModule *NetworkModuleLoader::loadFrom(const QStringList &directories)
         auto *module = qobject_cast<NetworkModule *>(loader.instance());
         if (module)
             return module; // the loader's end does not unload it
+        // A damaged or foreign file in one folder must not hide a good
+        // module in the next.
         qWarning().noquote() << QStringLiteral("The network module %1 could not be loaded: %2")
                                     .arg(QDir::toNativeSeparators(path), loader.errorString());
         loader.unload();
-        return nullptr;
     }
-    qWarning().noquote() << QStringLiteral("The network module %1 is in none of: %2")
+    qWarning().noquote() << QStringLiteral("No loadable network module %1 in: %2")
                                 .arg(fileName(), directories.join(QStringLiteral(", ")));
     return nullptr;
 }
