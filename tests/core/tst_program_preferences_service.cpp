@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void choiceAndRecordAreOneWrite();
     void damagedListsBlockNothing_data();
     void damagedListsBlockNothing();
+    void setAsideKeepsEachValueOnceAndABoundedAmount();
 };
 
 void ProgramPreferencesServiceTest::load_data()
@@ -419,6 +421,47 @@ void ProgramPreferencesServiceTest::damagedListsBlockNothing()
         if (key.endsWith(QLatin1String("Unreadable")))
             QCOMPARE(fileObject(prefs).value(key), QJsonDocument::fromJson(repaired).object().value(key));
     }
+}
+
+void ProgramPreferencesServiceTest::setAsideKeepsEachValueOnceAndABoundedAmount()
+{
+    TempPreferences prefs;
+    const QString asideKey = Service::setAsideKey(Service::pendingProgramQueueKey);
+    // A start that meets the given damage in the queue, beside what an earlier
+    // start set aside (as a program that keeps writing it would leave it).
+    const auto startWithDamage = [&prefs](const QJsonArray &damage) {
+        QJsonObject stored = fileObject(prefs);
+        QJsonArray queue{QStringLiteral("A")};
+        for (const QJsonValue &item : damage)
+            queue.append(item);
+        stored.insert(Service::pendingProgramQueueKey, queue);
+        writeObject(prefs, stored);
+        Service(prefs.openStore()).recoverInterruptedSubmissions();
+    };
+
+    // The same damage at thirty starts is set aside once.
+    for (int start = 0; start < 30; ++start)
+        startWithDamage({7, QJsonValue::Null, QJsonObject{{"x", 1}}});
+    QCOMPARE(fileObject(prefs).value(asideKey).toArray(), (QJsonArray{7, QJsonValue::Null, QJsonObject{{"x", 1}}}));
+    QCOMPARE(fileObject(prefs).value(Service::pendingProgramQueueKey).toArray(), QJsonArray{QStringLiteral("A")});
+
+    // New damage at every start: the oldest entries go, with a warning.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps at most 32 entries .* dropped")));
+    for (int start = 0; start < 40; ++start)
+        startWithDamage({QJsonObject{{"start", start}}});
+    QJsonArray aside = fileObject(prefs).value(asideKey).toArray();
+    QCOMPARE(aside.size(), Service::maxSetAsideEntries);
+    QCOMPARE(aside.first(), QJsonValue(QJsonObject{{"start", 40 - Service::maxSetAsideEntries}}));
+    QCOMPARE(aside.last(), QJsonValue(QJsonObject{{"start", 39}}));
+
+    // Large entries are bounded by their size as well.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps at most .* dropped")));
+    startWithDamage({QJsonObject{{"big", QString(10000, QLatin1Char('x'))}},
+                     QJsonObject{{"big", QString(10000, QLatin1Char('y'))}}});
+    aside = fileObject(prefs).value(asideKey).toArray();
+    QVERIFY(QJsonDocument(aside).toJson(QJsonDocument::Compact).size() <= Service::maxSetAsideBytes + 2);
+    QCOMPARE(aside.last().toObject().value("big").toString(), QString(10000, QLatin1Char('y')));
+    QCOMPARE(Service(prefs.openStore()).pendingPrograms(), QStringList{QStringLiteral("A")});
 }
 
 QTEST_GUILESS_MAIN(ProgramPreferencesServiceTest)

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -23,6 +24,54 @@ QStringList readablePrograms(const QJsonValue &stored)
             programs.append(item.toString());
     }
     return programs;
+}
+
+qsizetype compactSize(const QJsonValue &value)
+{
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).size();
+}
+
+// Appends what could not be read from the list under `key` to its set-aside
+// list: each distinct value once, and no more than the set-aside bounds,
+// the oldest entries dropped first, so that damage met at every start
+// cannot make the file grow without end.
+void setAside(QJsonObject &values, const QString &key, const QJsonArray &unreadable)
+{
+    const QString asideKey = Service::setAsideKey(key);
+    QJsonArray aside = values.value(asideKey).isArray() ? values.value(asideKey).toArray() : QJsonArray();
+    if (values.contains(asideKey) && !values.value(asideKey).isArray())
+        aside.append(values.value(asideKey));
+    int added = 0;
+    for (const QJsonValue &item : unreadable) {
+        if (!aside.contains(item)) {
+            aside.append(item);
+            ++added;
+        }
+    }
+    qsizetype bytes = 0;
+    for (const QJsonValue &item : std::as_const(aside))
+        bytes += compactSize(item);
+    int dropped = 0;
+    while (!aside.isEmpty() && (aside.size() > Service::maxSetAsideEntries || bytes > Service::maxSetAsideBytes)) {
+        bytes -= compactSize(aside.first());
+        aside.removeFirst();
+        ++dropped;
+    }
+    values.insert(asideKey, aside);
+    if (added > 0) {
+        qDebug().noquote() << QStringLiteral(
+                                  "Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
+                                  .arg(unreadable.size())
+                                  .arg(key, asideKey);
+    }
+    if (dropped > 0) {
+        qWarning().noquote() << QStringLiteral("Preferences: \"%1\" keeps at most %2 entries (%3 bytes); dropped "
+                                               "its %4 oldest")
+                                    .arg(asideKey)
+                                    .arg(Service::maxSetAsideEntries)
+                                    .arg(Service::maxSetAsideBytes)
+                                    .arg(dropped);
+    }
 }
 
 // Leaves the list under `key` holding only program values: a lone text
@@ -47,19 +96,8 @@ QStringList repairedPrograms(QJsonObject &values, const QString &key)
     if (stored.isArray() && unreadable.isEmpty())
         return programs;
 
-    if (!unreadable.isEmpty()) {
-        const QString asideKey = Service::setAsideKey(key);
-        QJsonArray aside = values.value(asideKey).isArray() ? values.value(asideKey).toArray() : QJsonArray();
-        if (values.contains(asideKey) && !values.value(asideKey).isArray())
-            aside.append(values.value(asideKey));
-        for (const QJsonValue &item : std::as_const(unreadable))
-            aside.append(item);
-        values.insert(asideKey, aside);
-        qDebug().noquote() << QStringLiteral(
-                                  "Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
-                                  .arg(unreadable.size())
-                                  .arg(key, asideKey);
-    }
+    if (!unreadable.isEmpty())
+        setAside(values, key, unreadable);
     values.insert(key, QJsonArray::fromStringList(programs));
     return programs;
 }

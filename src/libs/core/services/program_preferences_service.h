@@ -32,6 +32,10 @@ public:
     // (a number, null, a list...). It is moved here, where a person can still
     // find it, so that it cannot block the values that are readable.
     static QString setAsideKey(const QString &listKey) { return listKey + QStringLiteral("Unreadable"); }
+    // A set-aside list keeps each distinct value once, and at most this much,
+    // its oldest entries dropped first.
+    static constexpr int maxSetAsideEntries = 32;
+    static constexpr qsizetype maxSetAsideBytes = 16 * 1024;
 
     ProgramPreferencesSnapshot load(bool isMacOS) const;
     void saveProgram(bool isMacOS, const QString &program) const;
