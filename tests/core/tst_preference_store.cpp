@@ -7,14 +7,22 @@
 #include "store/preference_store.h"
 #include "store/store_error.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -71,6 +79,9 @@ private Q_SLOTS:
     void laterUseReadsTheFileAgain();
     void failedDiskWriteIsAStoreError();
     void writeStringListsWritesAllAndDropsEmptyOnes();
+    void locksLeftOnOtherMachinesDoNotBlockForGood_data();
+    void locksLeftOnOtherMachinesDoNotBlockForGood();
+    void aLiveHolderIsWaitedForBriefly();
 };
 
 void PreferenceStoreTest::fileIsReadOnFirstUseAndOnce()
@@ -325,6 +336,102 @@ void PreferenceStoreTest::writeStringListsWritesAllAndDropsEmptyOnes()
     QCOMPARE(store->getStringList("gone"), std::nullopt);
     const QJsonObject expected{{"first", QJsonArray{"1", "2"}}, {"second", QJsonArray{"3"}}, {"kept", "k"}};
     QCOMPARE(fileObject(prefs), expected);
+}
+
+namespace {
+
+// The lock file another machine's copy of Solvane leaves while it writes the
+// shared file (QLockFile's own format: process, application, host), dated
+// `age` ago.
+void writeForeignLock(const QString &path, std::chrono::seconds age)
+{
+    QFile lock(path);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.write("4242\nsolvane\nschool-pc-17\n") > 0);
+    QVERIFY(lock.flush()); // before dating it: a later flush would date it now
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-age.count()), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+void PreferenceStoreTest::locksLeftOnOtherMachinesDoNotBlockForGood_data()
+{
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("left an hour ago") << 3600 << true;
+    QTest::newRow("left 15 s ago") << 15 << true;
+    QTest::newRow("taken just now") << 0 << false;
+}
+
+void PreferenceStoreTest::locksLeftOnOtherMachinesDoNotBlockForGood()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, written);
+    TempPreferences prefs;
+    prefs.writeFile(R"({"pendingProgramQueue": ["A"]})");
+    const QString lockPath = prefs.filePath() + QStringLiteral(".lock");
+    writeForeignLock(lockPath, std::chrono::seconds(ageSeconds));
+    PreferenceStore store(prefs.filePath());
+
+    if (written)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("took over .* on school-pc-17")));
+    QElapsedTimer clock;
+    clock.start();
+    bool failed = false;
+    try {
+        store.setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("A"), QStringLiteral("B")});
+    } catch (const StoreError &) {
+        failed = true;
+    }
+    const qint64 elapsed = clock.elapsed();
+
+    // Never a freeze: a lock left behind is taken over at once, one that is
+    // in use is waited for no longer than lockWait.
+    QVERIFY2(elapsed < PreferenceStore::lockWait.count() + 500, QByteArray::number(elapsed));
+    QCOMPARE(failed, !written);
+    if (written) {
+        QVERIFY2(elapsed < 500, QByteArray::number(elapsed));
+        QCOMPARE(fileObject(prefs).value("pendingProgramQueue").toArray(), (QJsonArray{"A", "B"}));
+        QVERIFY(!QFileInfo::exists(lockPath));
+        return;
+    }
+    // The change is kept, and written once the lock has been left long enough.
+    QCOMPARE(fileObject(prefs).value("pendingProgramQueue").toArray(), QJsonArray{"A"});
+    QVERIFY(store.hasUnsavedChanges());
+    writeForeignLock(lockPath, std::chrono::seconds(60));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("took over .* on school-pc-17")));
+    store.writeUnsavedChanges();
+    QCOMPARE(fileObject(prefs).value("pendingProgramQueue").toArray(), (QJsonArray{"A", "B"}));
+}
+
+void PreferenceStoreTest::aLiveHolderIsWaitedForBriefly()
+{
+    TempPreferences prefs;
+    prefs.writeFile(R"({"hasSeenForm": true})");
+    QLockFile holder(prefs.filePath() + QStringLiteral(".lock"));
+    QVERIFY(holder.tryLock(0));
+    PreferenceStore store(prefs.filePath());
+
+    // Released (by another thread) while the change waits: it goes through.
+    QElapsedTimer clock;
+    clock.start();
+    std::thread releaser([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.unlock();
+    });
+    store.setBool(QStringLiteral("hasSeenForm"), false);
+    releaser.join();
+    QVERIFY2(clock.elapsed() >= 250, QByteArray::number(clock.elapsed()));
+    QCOMPARE(fileObject(prefs).value("hasSeenForm"), QJsonValue(false));
+
+    // Held throughout: the change fails after lockWait, not later.
+    QVERIFY(holder.tryLock(0));
+    clock.restart();
+    QVERIFY_THROWS_EXCEPTION(StoreError, store.setBool(QStringLiteral("hasSeenForm"), true));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= PreferenceStore::lockWait.count() - 50 && elapsed < PreferenceStore::lockWait.count() + 500,
+             QByteArray::number(elapsed));
+    QVERIFY(store.hasUnsavedChanges());
 }
 
 QTEST_GUILESS_MAIN(PreferenceStoreTest)

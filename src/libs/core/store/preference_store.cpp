@@ -2,7 +2,11 @@
 
 #include "store/store_error.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,8 +15,12 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -35,6 +43,31 @@ QString describeType(const QJsonValue &value)
         break;
     }
     return QStringLiteral("nothing");
+}
+
+// The time of the file system that holds `directory`: the modification time
+// of a file made there now. A lock file left by another machine on a shared
+// home is dated by the file server's clock, which need not agree with ours.
+QDateTime fileSystemNow(const QString &directory)
+{
+    QTemporaryFile probe(directory + QStringLiteral("/.solvane-clock-XXXXXX"));
+    if (probe.open()) {
+        const QDateTime now = QFileInfo(probe.fileName()).lastModified();
+        if (now.isValid())
+            return now;
+    }
+    return QDateTime::currentDateTime();
+}
+
+// A lock held longer than any write takes was left behind: by a process that
+// ended on another machine (a shared or roaming home), which Qt cannot
+// check, or by one that hangs. `now` is the file system's time.
+bool isAbandoned(const QString &lockPath, const QDateTime &now)
+{
+    const QDateTime locked = QFileInfo(lockPath).lastModified();
+    if (!locked.isValid())
+        return false;
+    return std::abs(locked.msecsTo(now)) > PreferenceStore::abandonedLockAge.count();
 }
 
 [[noreturn]] void throwWrongType(const QString &key, const QString &wanted, const QJsonValue &found)
@@ -189,6 +222,48 @@ void PreferenceStore::writeUnsavedChanges()
         apply(m_unsaved);
 }
 
+void PreferenceStore::takeLock(QLockFile &lock) const
+{
+    // A lock of a process of this machine that has ended is taken over at
+    // once (Qt checks the process); a live holder is waited for, briefly, as
+    // a write takes milliseconds; a lock older than any write is taken over.
+    lock.setStaleLockTime(std::chrono::milliseconds::zero());
+    const QDeadlineTimer deadline(lockWait);
+    const QString lockPath = m_filePath + QStringLiteral(".lock");
+    // The file system's time, read once (a file made for it) when the lock
+    // is first found taken, then followed on our own clock.
+    QDateTime fileSystemStart;
+    QElapsedTimer sinceStart;
+    std::chrono::milliseconds pause(5);
+    while (!lock.tryLock(std::chrono::milliseconds::zero())) {
+        if (lock.error() != QLockFile::LockFailedError)
+            throw StoreError(QStringLiteral("cannot lock %1 (error %2)").arg(m_filePath).arg(int(lock.error())));
+        if (!fileSystemStart.isValid()) {
+            fileSystemStart = fileSystemNow(QFileInfo(lockPath).absolutePath());
+            sinceStart.start();
+        }
+        if (isAbandoned(lockPath, fileSystemStart.addMSecs(sinceStart.elapsed()))) {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            lock.getLockInfo(&pid, &host, &application);
+            if (lock.removeStaleLockFile()) {
+                qWarning().noquote() << QStringLiteral(
+                                            "Preferences: took over %1, older than %2 s, of process %3 on %4")
+                                            .arg(QDir::toNativeSeparators(lockPath))
+                                            .arg(abandonedLockAge.count() / 1000)
+                                            .arg(pid)
+                                            .arg(host.isEmpty() ? QStringLiteral("an unknown machine") : host);
+                continue;
+            }
+        }
+        if (deadline.hasExpired())
+            throw StoreError(QStringLiteral("cannot lock %1: another process holds it").arg(m_filePath));
+        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, pause.count())));
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+}
+
 void PreferenceStore::apply(QList<Edit> edits)
 {
     const QFileInfo info(m_filePath);
@@ -198,11 +273,7 @@ void PreferenceStore::apply(QList<Edit> edits)
     // Every process of the user edits the file under this lock, so none of
     // them replaces the file with a version that misses another's edit.
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
-    // A lock held by a process that died is taken over at once (Qt checks the
-    // process); only a live holder is waited for.
-    lock.setStaleLockTime(std::chrono::milliseconds::zero());
-    if (!lock.tryLock(lockWait))
-        throw StoreError(QStringLiteral("cannot lock %1 (error %2)").arg(m_filePath).arg(int(lock.error())));
+    takeLock(lock);
 
     QJsonObject values = readObject(m_filePath);
     for (const Edit &edit : edits)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -78,11 +79,18 @@ public:
     void writeUnsavedChanges();
     bool hasUnsavedChanges() const { return !m_unsaved.isEmpty(); }
 
-    // How long a change waits for another process's lock before it fails.
-    static constexpr std::chrono::milliseconds lockWait{5000};
+    // How long a change waits for a lock that another live process holds
+    // before it fails (the change is then kept, see above). A write holds
+    // the lock for milliseconds; the window does not freeze for longer.
+    static constexpr std::chrono::milliseconds lockWait{1000};
+    // A lock file older than this, by the clock of the file system that holds
+    // it, is taken over: it was left by a process that ended on another
+    // machine (a shared home), or by one that hangs.
+    static constexpr std::chrono::milliseconds abandonedLockAge{10000};
 
 private:
     static QJsonObject readObject(const QString &filePath);
+    void takeLock(QLockFile &lock) const;
     void apply(QList<Edit> edits);
 
     QString m_filePath;
