@@ -7,7 +7,10 @@
 
 #include "registration/program_registration.h"
 #include "services/program_preferences_service.h"
+#include "store/store_error.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
     void queueIsSentAtStartTellingOnlyFailures();
     void settlingDuringAChoiceQueuesItAndTellsNothing();
+    void aChoiceNotStoredIsToldEvenWhenDelivered_data();
+    void aChoiceNotStoredIsToldEvenWhenDelivered();
 
 private:
     ProgramRegistration::Options options() const;
@@ -193,6 +198,38 @@ void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
     QCOMPARE(outcomes.count(), 0);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
+}
+
+void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("damaged file") << QStringLiteral("file");
+    QTest::newRow("a lock that cannot be had") << QStringLiteral("lock");
+}
+
+void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
+{
+    QFETCH(QString, damage);
+    const QByteArray damaged("{ \"userProgram\": \"QUENDA\", not json");
+    if (damage == QLatin1String("file"))
+        m_preferences->writeFile(damaged);
+    else // a folder where the lock file must go
+        QVERIFY(QDir().mkpath(m_preferences->filePath() + QStringLiteral(".lock")));
+    m_endpoint->setDefaultResponse(answer(201));
+    ProgramRegistration registration(m_preferences->openStore(), options());
+    QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(registration.submitChoice(QStringLiteral("Pellaro"))));
+
+    // Delivered and told so; and not stored, which the caller is told too.
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QCOMPARE(outcomes.count(), 1);
+    QCOMPARE(statusOf(outcomes, 0), ProgramSubmissionStatus::success);
+    if (damage == QLatin1String("file"))
+        QCOMPARE(m_preferences->readFile(), damaged);
+    else
+        QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    QVERIFY(!registration.isSubmitting());
 }
 
 QTEST_GUILESS_MAIN(ProgramRegistrationTest)

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void quittingDuringASubmissionLeavesTheValueQueued();
     void killedDuringASubmissionSendsTheValueAtTheNextStart();
     void failedQueueWriteClosesTheDialogWithAMessage();
+    void choiceThatCannotBeStoredIsToldAfterItsDelivery();
     void choiceFlagAndRecordReachTheDiskInOneRewrite();
     void damagedQueueBlocksNeitherResubmissionNorSave();
     void quittingDuringAResubmissionPassDropsWhatWasDelivered();
@@ -638,6 +639,30 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
              QStringLiteral("Erreur : votre choix n’a pas pu être enregistré sur cet ordinateur."));
     window.reset();
     QDir(m_preferences->filePath()).removeRecursively();
+}
+
+void ProgramFlowTest::choiceThatCannotBeStoredIsToldAfterItsDelivery()
+{
+    // A damaged file: the page asks, the endpoint takes the value, and the
+    // file is left as it is.
+    const QByteArray damaged("{ \"hasSeenForm\": tru");
+    m_preferences->writeFile(damaged);
+    auto window = std::make_unique<TestWindow>(options());
+    window->homePage()->messageHost()->setDisplayDuration(100);
+    window->show();
+    m_endpoint->setDefaultResponse(answer(201));
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    pickRow(dialog, 1);
+    save(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
+    QTRY_COMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Data sent successfully"));
+    QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Error: Your choice could not be saved on this computer."));
+    QCOMPARE(shown.at(1).at(1).value<QColor>(), QColor::fromRgba(HomePage::failureMessageColor));
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QCOMPARE(m_preferences->readFile(), damaged);
 }
 
 void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()

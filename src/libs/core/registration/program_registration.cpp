@@ -136,6 +136,12 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
     }
     if (failure)
         std::rethrow_exception(failure);
+    // Sent or not, a choice that is not on this computer's disk (a damaged
+    // file, a read-only folder, a lock that cannot be had) would be asked
+    // for again at the next start: the user must hear of it even after a
+    // confirmed delivery.
+    if (preferences->hasUnwrittenChanges())
+        throw StoreError(QStringLiteral("the program choice is not stored on this computer"));
 }
 
 QCoro::Task<> ProgramRegistration::resendQueue()

@@ -74,9 +74,10 @@ public:
 
     // The user's choice: stored together with the record that it is under
     // way, sent, told, and queued when it was not confirmed. A second call
-    // while one runs returns at once and does nothing. Passes on an error of
-    // the queue write (the choice is then kept in memory and written with the
-    // store's next write, see PreferenceStore).
+    // while one runs returns at once and does nothing. Throws StoreError when
+    // the choice (or its queue entry) is not on this computer's disk at the
+    // end, whatever the outcome of the send: it is then kept in memory and
+    // written with the store's next write (see PreferenceStore).
     QCoro::Task<> submitChoice(QString program);
     bool isSubmitting() const { return m_submitting; }
 

@@ -272,3 +272,8 @@ void ProgramPreferencesService::writeUnsavedChanges() const
 {
     m_store->writeUnsavedChanges();
 }
+
+bool ProgramPreferencesService::hasUnwrittenChanges() const
+{
+    return m_store->hasUnsavedChanges();
+}

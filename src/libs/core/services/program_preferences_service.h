@@ -69,6 +69,8 @@ public:
     // Writes what could not be written before (see PreferenceStore). Throws
     // StoreError.
     void writeUnsavedChanges() const;
+    // Whether changes are kept in memory only, for want of a successful write.
+    bool hasUnwrittenChanges() const;
 
 private:
     std::shared_ptr<PreferenceStore> m_store;
