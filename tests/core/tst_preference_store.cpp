@@ -76,6 +76,8 @@ private Q_SLOTS:
     void unknownKeysAreKept();
     void unparsableFileIsNeverTouched_data();
     void unparsableFileIsNeverTouched();
+    void damagedFileServesWhatCanBeReadAndIsKept_data();
+    void damagedFileServesWhatCanBeReadAndIsKept();
     void laterUseReadsTheFileAgain();
     void failedDiskWriteIsAStoreError();
     void writeStringListsWritesAllAndDropsEmptyOnes();
@@ -263,7 +265,6 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("cut off") << QByteArray(R"({"userProgram": "scr)");
     QTest::newRow("not JSON") << QByteArray("userProgram=scratch\n");
-    QTest::newRow("trailing garbage") << QByteArray(R"({"userProgram": "scratch"} {})");
     QTest::newRow("top level list") << QByteArray(R"(["userProgram", "scratch"])");
     QTest::newRow("top level text") << QByteArray(R"("userProgram")");
     QTest::newRow("top level null") << QByteArray("null");
@@ -292,6 +293,52 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched()
     QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
 
     QCOMPARE(prefs.readFile(), content);
+}
+
+void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("rewritable");
+
+    const QByteArray plain(R"({"userProgram": "Pellaro", "pendingProgramQueue": ["A"]})");
+    QTest::newRow("NUL bytes after the object") << plain + QByteArray(300, '\0') << true;
+    QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + plain << true;
+    const QString text = QString::fromUtf8(plain);
+    QTest::newRow("UTF-16 with its mark")
+        << "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2) << true;
+    QTest::newRow("something after the object") << plain + R"( {"more": 1})" << false;
+    QTest::newRow("a name that is not UTF-8")
+        << QByteArray("{\"userProgram\": \"Pellaro\", \"w\xff\xfe\": 1, \"pendingProgramQueue\": [\"A\"]}") << false;
+}
+
+void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, rewritable);
+    TempPreferences prefs;
+    prefs.writeFile(content);
+    const Store store = prefs.openStore();
+
+    if (!QJsonDocument::fromJson(content).isObject()) // what Qt reads itself needs no word
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Preferences: .* (is damaged|is not plain)")));
+    QCOMPARE(store->getString("userProgram"), std::optional<QString>("Pellaro"));
+    QCOMPARE(store->getStringList("pendingProgramQueue"), std::optional<QStringList>(QStringList{"A"}));
+
+    if (rewritable) {
+        // Another form of the same object: the next change writes plain JSON.
+        store->setBool("hasSeenForm", true);
+        QCOMPARE(
+            fileObject(prefs),
+            (QJsonObject{{"userProgram", "Pellaro"}, {"pendingProgramQueue", QJsonArray{"A"}}, {"hasSeenForm", true}}));
+        return;
+    }
+    // What cannot be read would be lost by a rewrite: the file stays byte for
+    // byte, and the change is kept for later.
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->setBool("hasSeenForm", true));
+    QCOMPARE(prefs.readFile(), content);
+    QCOMPARE(store->getBool("hasSeenForm"), std::optional<bool>(true));
+    QVERIFY(store->hasUnsavedChanges());
 }
 
 void PreferenceStoreTest::laterUseReadsTheFileAgain()

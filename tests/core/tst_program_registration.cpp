@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
     void queueIsSentAtStartTellingOnlyFailures();
     void settlingDuringAChoiceQueuesItAndTellsNothing();
+    void damagedFileStillSendsItsQueue_data();
+    void damagedFileStillSendsItsQueue();
     void aChoiceNotStoredIsToldEvenWhenDelivered_data();
     void aChoiceNotStoredIsToldEvenWhenDelivered();
 
@@ -198,6 +201,56 @@ void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
     QCOMPARE(outcomes.count(), 0);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
+}
+
+void ProgramRegistrationTest::damagedFileStillSendsItsQueue_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("rewritten"); // whether the delivery can be recorded
+
+    const QByteArray members(R"("userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B"],)"
+                             R"( "programSubmissionsInProgress": ["C"])");
+    QTest::newRow("text that is not UTF-8 in another key") << "{" + members + ", \"other\": \"caf\xe9\"}" << false;
+    QTest::newRow("nesting deeper than the parser goes in another key")
+        << "{" + members + ", \"other\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}" << false;
+    QTest::newRow("NUL bytes after the object") << "{" + members + "}" + QByteArray(1000, '\0') << true;
+}
+
+void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, rewritten);
+    m_preferences->writeFile(file);
+    m_endpoint->setDefaultResponse(answer(201));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .*")));
+    const auto start = [this] {
+        ProgramRegistration registration(m_preferences->openStore(), options());
+        QSignalSpy asked(&registration, &ProgramRegistration::programRequested);
+        registration.loadState();
+        finishTask(registration.resendQueue());
+        return asked.count();
+    };
+
+    // The user is not asked again, and every queued value goes out, the one
+    // left under way by an earlier run included.
+    QCOMPARE(start(), 0);
+    QStringList sent;
+    for (const FakeEndpoint::Request &request : m_endpoint->requests())
+        sent << QJsonDocument::fromJson(request.body).object().value(QStringLiteral("class")).toString();
+    QCOMPARE(sent, (QStringList{"A", "B", "C"}));
+
+    if (rewritten) {
+        QCOMPARE(storedQueue(*m_preferences), QStringList{});
+        QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+        return;
+    }
+    // The file keeps what cannot be read, byte for byte; its values go again
+    // at the next start: a duplicate, never a loss.
+    QCOMPARE(m_preferences->readFile(), file);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .*")));
+    QCOMPARE(start(), 0);
+    QCOMPARE(m_endpoint->requests().size(), 6);
+    QCOMPARE(m_preferences->readFile(), file);
 }
 
 void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered_data()

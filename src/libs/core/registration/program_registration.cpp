@@ -149,7 +149,13 @@ QCoro::Task<> ProgramRegistration::resendQueue()
     QPointer<ProgramRegistration> self(this);
     const auto preferences = m_preferences;
     // Submissions that an earlier run left under way join the queue first.
-    preferences->recoverInterruptedSubmissions();
+    // Should that not reach the disk (a damaged file is kept as it is), they
+    // join it in memory, and are sent all the same.
+    try {
+        preferences->recoverInterruptedSubmissions();
+    } catch (const StoreError &error) {
+        qWarning().noquote() << QStringLiteral("The queue could not be tidied before sending it: ") + error.text();
+    }
     const QStringList queue = preferences->pendingPrograms();
     if (queue.isEmpty() || !self)
         co_return;
@@ -175,7 +181,13 @@ QCoro::Task<> ProgramRegistration::resendQueue()
         co_return;
     pass->settled = true;
     // Only what this pass read is replaced; values queued meanwhile are kept.
-    preferences->writeBackPendingPrograms(queue, remaining);
+    // Should the file not take it, the delivered values stay queued and go
+    // again at the next start: a duplicate for the endpoint, never a loss.
+    try {
+        preferences->writeBackPendingPrograms(queue, remaining);
+    } catch (const StoreError &error) {
+        qWarning().noquote() << QStringLiteral("Delivered programs stay queued, to be sent again: ") + error.text();
+    }
 }
 
 void ProgramRegistration::settleNow()

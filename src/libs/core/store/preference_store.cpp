@@ -1,5 +1,6 @@
 #include "store/preference_store.h"
 
+#include "store/preference_file_reader.h"
 #include "store/store_error.h"
 
 #include <QDateTime>
@@ -90,7 +91,7 @@ void PreferenceStore::load() const
 {
     if (m_values)
         return;
-    QJsonObject values = readObject(m_filePath);
+    QJsonObject values = readObject(m_filePath, Purpose::reading);
     // Edits that could not be written are still what reads see.
     for (const Edit &edit : m_unsaved)
         edit(values);
@@ -103,7 +104,7 @@ QJsonValue PreferenceStore::value(const QString &key) const
     return m_values->value(key);
 }
 
-QJsonObject PreferenceStore::readObject(const QString &filePath)
+QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose)
 {
     const QFileInfo info(filePath);
     if (!info.exists() && !info.isSymLink())
@@ -121,13 +122,29 @@ QJsonObject PreferenceStore::readObject(const QString &filePath)
     if (content.trimmed().isEmpty())
         return {};
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw StoreError(QStringLiteral("cannot parse %1: %2").arg(filePath, parseError.errorString()));
-    if (!document.isObject())
-        throw StoreError(QStringLiteral("cannot parse %1: the top level is not an object").arg(filePath));
-    return document.object();
+    const PreferenceFileReader::Result result = PreferenceFileReader::read(content);
+    switch (result.readable) {
+    case PreferenceFileReader::Readable::whole:
+        if (!result.problem.isEmpty() && purpose == Purpose::reading)
+            qWarning().noquote() << QStringLiteral("Preferences: %1 is not plain JSON (%2); read in full, and written "
+                                                   "as plain JSON with the next change")
+                                        .arg(QDir::toNativeSeparators(filePath), result.problem);
+        return result.values;
+    case PreferenceFileReader::Readable::part:
+        // Rewriting would lose what cannot be read: the file stays as it is,
+        // and what could be read serves the reads.
+        if (purpose == Purpose::rewriting)
+            throw StoreError(QStringLiteral("cannot rewrite %1: it is damaged (%2), and a new version would lose "
+                                            "what cannot be read")
+                                 .arg(filePath, result.problem));
+        qWarning().noquote() << QStringLiteral("Preferences: %1 is damaged (%2); using what can be read, and keeping "
+                                               "the file as it is")
+                                    .arg(QDir::toNativeSeparators(filePath), result.problem);
+        return result.values;
+    case PreferenceFileReader::Readable::nothing:
+        break;
+    }
+    throw StoreError(QStringLiteral("cannot parse %1: %2").arg(filePath, result.problem));
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
@@ -275,7 +292,7 @@ void PreferenceStore::apply(QList<Edit> edits)
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
     takeLock(lock);
 
-    QJsonObject values = readObject(m_filePath);
+    QJsonObject values = readObject(m_filePath, Purpose::rewriting);
     for (const Edit &edit : edits)
         edit(values);
 

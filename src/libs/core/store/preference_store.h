@@ -20,9 +20,13 @@
 // the whole file is replaced through QSaveFile, every write checked, so the
 // file on disk is always either the old or the new version and no process
 // overwrites what another one wrote. Keys the program does not know are
-// kept. A file that cannot be read or parsed, or that is not a regular file,
+// kept. A file that is not a regular file, or from which nothing can be read,
 // is never overwritten: every use of the store fails instead, until the file
-// can be read again.
+// can be read again. A damaged file (see PreferenceFileReader) serves the
+// reads with what can still be read of it and is never overwritten either:
+// the writes fail. One that is only in another form of the same JSON (a byte
+// order mark, UTF-16, NUL bytes at its end) is read in full and rewritten as
+// plain JSON with the next change.
 //
 // The application makes one store and hands it to the objects that need it.
 // It is synchronous: the file is a few kilobytes of JSON.
@@ -89,7 +93,8 @@ public:
     static constexpr std::chrono::milliseconds abandonedLockAge{10000};
 
 private:
-    static QJsonObject readObject(const QString &filePath);
+    enum class Purpose { reading, rewriting };
+    static QJsonObject readObject(const QString &filePath, Purpose purpose);
     void takeLock(QLockFile &lock) const;
     void apply(QList<Edit> edits);
 
