@@ -16,7 +16,6 @@
 #include "widgets/fitted_image.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,7 +26,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const qint64 applicationNs = ProbeReport::monotonicNs();
     ApplicationSetup::configure(application);
-    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    SingleInstance instance(SingleInstance::defaultDirectory());
     if (instance.claim() == SingleInstance::Role::secondary) {
         std::fputs("another copy of the probe holds this home\n", stderr);
         return 3;

@@ -5,15 +5,15 @@
 #include "startup.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     ApplicationSetup::configure(application);
 
-    // One window per user: a second start shows the running copy's window and ends.
-    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // One window per user and logon: a second start shows the running copy's
+    // window and ends.
+    SingleInstance instance(SingleInstance::defaultDirectory());
     if (instance.claim() == SingleInstance::Role::secondary)
         return 0;
 
