@@ -1,5 +1,7 @@
 #include "home/home_page.h"
+
 #include "theme/page_colors.h"
+#include "widgets/focus_frame.h"
 
 #include "application_services.h"
 #include "home/program_dialog.h"
@@ -58,6 +60,9 @@ void HomePage::buildFrame()
     // the page at first, and drawing it took a tenth of the first frame.
     // Hidden, it still holds the view's position and range.
     m_scrollArea->verticalScrollBar()->hide();
+    // The keys scroll the page while the view has the focus; the view draws
+    // no focus of its own.
+    new FocusFrame(m_scrollArea);
 
     m_body = new QWidget();
     m_body->setObjectName(QStringLiteral("pageColumn"));

@@ -33,6 +33,8 @@ constexpr QRgb errorColor = PageColors::errorRed;
 // or the hint while nothing is selected.
 class ProgramComboBox : public QComboBox
 {
+    Q_OBJECT
+
 public:
     explicit ProgramComboBox(QWidget *parent)
         : QComboBox(parent)
@@ -83,12 +85,22 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Text));
         painter.drawPolygon(arrow);
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawLine(QPointF(0, height() - 1), QPointF(width(), height() - 1));
-        }
     }
+
+    // The outlined box around the field shows its focus.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusInEvent(event);
+        Q_EMIT focusChanged(true);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusOutEvent(event);
+        Q_EMIT focusChanged(false);
+    }
+
+Q_SIGNALS:
+    void focusChanged(bool focused);
 
 private:
     static constexpr int arrowWidth = 24;
@@ -132,12 +144,12 @@ protected:
         painter.setPen(textColor());
         painter.drawText(rect(), Qt::AlignCenter, text());
         if (hasFocus()) {
-            // Keyboard focus only: a thin underline, no highlight behind the text.
-            const QFontMetrics metrics(font());
-            const int textWidth = metrics.horizontalAdvance(text());
-            const int y = rect().center().y() + metrics.height() / 2 + 1;
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.drawLine((width() - textWidth) / 2, y, (width() + textWidth) / 2, y);
+            // Keyboard focus only: a ring of 2 px around the word, no
+            // highlight behind the text.
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor::fromRgba(PageColors::focusRing), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
         }
     }
     void keyPressEvent(QKeyEvent *event) override
@@ -201,6 +213,16 @@ ProgramDialog::ProgramDialog(Language language, QWidget *host)
     m_saveButton->setDefault(true);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setFont(PageFonts::defaultFont(QFont::Medium));
+    // A text button; the keyboard's focus puts a ring of 2 px around it.
+    m_saveButton->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { border: 2px solid transparent; border-radius: 4px; padding: 8px 12px; outline: none;"
+            " background: transparent; color: %1; }"
+            "QPushButton:disabled { color: %2; }"
+            "QPushButton:focus { border-color: %3; }")
+            .arg(palette().color(QPalette::ButtonText).name(),
+                 palette().color(QPalette::Disabled, QPalette::ButtonText).name(QColor::HexArgb),
+                 QColor::fromRgba(PageColors::focusRing).name()));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     actions->addWidget(m_saveButton);
     layout->addLayout(actions);
@@ -244,14 +266,24 @@ QWidget *ProgramDialog::makeProgramField()
 
     m_fieldBox = new QWidget(field);
     m_fieldBox->setObjectName(QStringLiteral("programFieldBox"));
-    m_fieldBox->setStyleSheet(
-        QStringLiteral("#programFieldBox { border: 1px solid %1; border-radius: 4px; background: transparent; }")
-            .arg(QColor::fromRgba(PageColors::fieldBorderGrey).name()));
+    // A grey line of 1 px; while the dropdown has the focus, one of 2 px in
+    // the focus colour (the padding keeps the content in place).
+    const auto outline = [this](bool focused) {
+        m_fieldBox->setStyleSheet(
+            focused ? QStringLiteral("#programFieldBox { border: 2px solid %1; padding: 0px; border-radius: 4px;"
+                                     " background: transparent; }")
+                          .arg(QColor::fromRgba(PageColors::focusRing).name())
+                    : QStringLiteral("#programFieldBox { border: 1px solid %1; padding: 1px; border-radius: 4px;"
+                                     " background: transparent; }")
+                          .arg(QColor::fromRgba(PageColors::fieldBorderGrey).name()));
+    };
+    outline(false);
     m_fieldBox->setAttribute(Qt::WA_StyledBackground, true);
     auto *boxLayout = new QHBoxLayout(m_fieldBox);
     boxLayout->setContentsMargins(12, 4, 12, 4);
     m_dropdown = new ProgramComboBox(m_fieldBox);
     m_dropdown->setFont(PageFonts::defaultFont());
+    connect(m_dropdown, &ProgramComboBox::focusChanged, this, outline);
     boxLayout->addWidget(m_dropdown);
     column->addWidget(m_fieldBox, 0, Qt::AlignLeft);
     m_caption->setBuddy(m_dropdown);
@@ -427,3 +459,5 @@ void ProgramDialog::closeDialog()
     m_overlay->hide();
     Q_EMIT closed();
 }
+
+#include "program_dialog.moc"

@@ -1,6 +1,7 @@
 #include "widgets/language_chip.h"
 
 #include "home/page_fonts.h"
+#include "theme/page_colors.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -76,9 +77,10 @@ void LanguageChip::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        // A ring of 2 px in the focus colour, 6.4:1 against the white page.
+        painter.setPen(QPen(QColor::fromRgba(PageColors::focusRing), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
     }
     painter.setPen(textColor());
     painter.setFont(font());

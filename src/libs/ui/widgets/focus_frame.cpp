@@ -1,0 +1,54 @@
+#include "widgets/focus_frame.h"
+
+#include "theme/page_colors.h"
+
+#include <QEvent>
+#include <QPainter>
+
+FocusFrame::FocusFrame(QWidget *watched)
+    : QWidget(watched)
+    , m_watched(watched)
+{
+    setObjectName(QStringLiteral("focusFrame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(watched->rect());
+    setVisible(watched->hasFocus());
+    watched->installEventFilter(this);
+}
+
+FocusFrame::~FocusFrame() = default;
+
+bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            setGeometry(m_watched->rect());
+            show();
+            raise();
+            break;
+        case QEvent::FocusOut:
+            hide();
+            break;
+        case QEvent::Resize:
+            setGeometry(m_watched->rect());
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = lineWidth / 2.0;
+    painter.setPen(QPen(QColor::fromRgba(PageColors::focusRing), lineWidth));
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    painter.setPen(QPen(QColor::fromRgba(PageColors::white), lineWidth));
+    painter.drawRect(QRectF(rect()).adjusted(lineWidth + half, lineWidth + half, -lineWidth - half, -lineWidth - half));
+}
