@@ -10,9 +10,16 @@ install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network
         RUNTIME DESTINATION "${_solvane_bin}")
 
 # Plugins, each in the folder Qt looks for beside the executable.
+# Qt 6.7 put the Windows styles (Vista, and the new Windows 11 one) into one
+# plugin of another name.
+if(Qt6_VERSION VERSION_GREATER_EQUAL 6.7)
+    set(_solvane_windows_style QModernWindowsStylePlugin)
+else()
+    set(_solvane_windows_style QWindowsVistaStylePlugin)
+endif()
 set(_solvane_plugins
     platforms QWindowsIntegrationPlugin
-    styles QWindowsVistaStylePlugin
+    styles ${_solvane_windows_style}
     tls QSchannelBackendPlugin
     tls QTlsBackendCertOnlyPlugin
     imageformats QGifPlugin
@@ -52,19 +59,15 @@ elseif(MSVC)
     include(InstallRequiredSystemLibraries)
 endif()
 
-# Qt's translations are platform-neutral .qm files: Debian's (qt6-translations-l10n)
-# serve the Windows build as well.
-if(CMAKE_CROSSCOMPILING)
-    set(_solvane_qm_default "/usr/share/qt6/translations")
-else()
-    set(_solvane_qm_default "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
-endif()
-set(SOLVANE_QT_TRANSLATIONS_DIR "${_solvane_qm_default}" CACHE PATH "Folder with Qt's qtbase_*.qm files")
+# Qt's own translations, from the Qt in use: scripts/windows compiles them
+# into its Qt for Windows from Debian's qt6-translations of the same version.
+set(SOLVANE_QT_TRANSLATIONS_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" CACHE PATH
+    "Folder with Qt's qtbase_*.qm files")
 set(_solvane_qm)
 foreach(_language es fr pt_BR)
     set(_qm "${SOLVANE_QT_TRANSLATIONS_DIR}/qtbase_${_language}.qm")
     if(NOT EXISTS "${_qm}")
-        message(FATAL_ERROR "${_qm} is missing (Debian: qt6-translations-l10n)")
+        message(FATAL_ERROR "${_qm} is missing")
     endif()
     list(APPEND _solvane_qm "${_qm}")
 endforeach()

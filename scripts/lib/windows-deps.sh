@@ -1,15 +1,54 @@
-# Qt and QCoro cross-built for Windows (MinGW-w64), once per machine, into a
-# cache outside the repository. Sourced by scripts/windows.
+# Qt and QCoro for Windows (MinGW-w64), built once per machine into a cache
+# outside the repository. Sourced by scripts/windows; docs/windows.md explains
+# the versions, the patches and the cache.
 #
-# The sources are Debian's source packages of the very versions the Linux
-# build uses (qt6-base, qcoro), fetched with apt through a private apt
-# configuration that holds only a deb-src entry, so the system's own apt
-# configuration is never changed.
+# The sources are Debian source packages of the next Debian release (Qt 6.8,
+# its long-term line, with Debian's patches and stable updates; QCoro 0.12;
+# mingw-w64 12), fetched with apt through a private configuration made from
+# this machine's own apt sources, so the system's apt configuration is never
+# changed and whatever mirror it uses is used.
 #
-# Each prefix in the cache is named by its version and a key of everything
-# below that changes the result (configure options, toolchain file, compiler).
+# Four prefixes, each named by its Debian version and a key of everything
+# that changes the result:
+#   <cache>/mingw-w64-<version>-<key> mingw-w64's headers and runtime of the next
+#                                     release, with the toolchain file that
+#                                     makes Debian 12's GCC use them
+#   <cache>/qt-host-<version>-<key>   moc, rcc, uic and the other host tools,
+#                                     built for Linux from Qt's source
+#   <cache>/qt-<version>-<key>        Qt for Windows (with Qt's own es, fr and
+#                                     pt_BR translations of the same version)
+#   <cache>/qcoro-<version>-<key>     QCoro for Windows
 # A prefix is complete once its stamp file (.complete) exists; the stamp is
 # written last, so an interrupted build is resumed by the next run.
+
+# The host tools: QtCore and the tools only, no GUI.
+windows_qt_host_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_gui=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_testlib=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_androiddeployqt=OFF
+    -DFEATURE_icu=OFF
+    -DFEATURE_glib=OFF
+    -DFEATURE_zstd=OFF
+    -DFEATURE_openssl=OFF
+    -DFEATURE_libudev=OFF
+    -DFEATURE_journald=OFF
+    -DFEATURE_backtrace=OFF
+    # Qt's own copies, so that no -dev package of the host is needed.
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF
+)
 
 windows_qt_options=(
     -DCMAKE_BUILD_TYPE=Release
@@ -17,8 +56,6 @@ windows_qt_options=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DQT_BUILD_BENCHMARKS=OFF
-    -DQT_HOST_PATH=/usr
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     # Only the modules Solvane uses: Core, Gui, Widgets, Network, Test.
     -DFEATURE_sql=OFF
     -DFEATURE_dbus=OFF
@@ -47,6 +84,14 @@ windows_qt_options=(
     -DFEATURE_zstd=OFF
     -DFEATURE_icu=OFF
     -DFEATURE_gssapi=OFF
+    # Debian 12's MinGW GCC 12 stops with an internal compiler error
+    # (i386_pe_seh_unwind_emit, winnt.cc:1274) on -fstack-clash-protection
+    # (pcre2, already the first files). Windows probes every large stack
+    # frame page by page anyway (___chkstk_ms), which is what the flag adds.
+    -DFEATURE_stack_clash_protection=OFF
+    # Windows' own semaphores, not winpthreads' POSIX ones (which the
+    # configure test finds, and which would need a librt Windows lacks).
+    -DFEATURE_posix_sem=OFF
 )
 
 # QCoro static: its shared Windows build does not export every class that its
@@ -64,11 +109,26 @@ windows_qcoro_options=(
     -DQCORO_WITH_QTTEST=OFF
 )
 
+# mingw-w64's headers and runtime (the C runtime's static parts and the
+# import libraries), for 64-bit Windows with msvcrt.dll, as Debian 12's
+# compiler and its libstdc++ were built for. Its winpthreads stays Debian
+# 12's, which libstdc++ uses.
+windows_mingw_options=(
+    --host=x86_64-w64-mingw32
+    --with-default-msvcrt=msvcrt
+    --disable-lib32
+    --enable-lib64
+)
+
+# Qt's own translations that the installer ships (beside Solvane's own).
+windows_qt_translation_languages=(es fr pt_BR)
+
 windows_toolchain="$PWD/cmake/toolchains/windows-mingw-x86_64.cmake"
 
-# Changes to Qt's source, applied once after unpacking. With direct2d off,
-# Gui leaves out its DirectWrite font database, which the Windows platform
-# plugin of Qt 6.4.2 still refers to whenever directwrite3 is on.
+# Our changes to Qt's source, applied on top of Debian's patch series. With
+# direct2d off, Gui leaves out its DirectWrite font database and font file
+# loader, which the Windows platform plugin and Gui's font database base still
+# refer to whenever directwrite (3) is on.
 windows_qt_patches=("$PWD/scripts/lib/windows-qt-direct2d.patch")
 
 # Where the caches live: a fixed directory of the machine, so that every
@@ -83,26 +143,157 @@ windows_cache_root() {
     fi
 }
 
-# The source package versions match the host's Qt and QCoro: Qt's
-# cross build runs the host's moc, rcc and uic, which must be the same version.
-windows_host_version() {
-    dpkg-query -W -f='${Version}' "$1"
+# The Debian release whose sources are built: the one after Debian 12.
+windows_source_release() {
+    local codename
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    case "$codename" in
+        bookworm) echo trixie ;;
+        *) echo "$codename" ;;
+    esac
 }
 
-windows_qt_key() {
-    {
-        printf '%s\n' "${windows_qt_options[@]}"
-        echo --
-        grep -v '^[[:space:]]*#' "$windows_toolchain"
-        echo --
-        cat "${windows_qt_patches[@]}"
-        echo --
-        x86_64-w64-mingw32-g++-posix --version | head -n 1
-    } | sha256sum | cut -c1-12
+# The private apt configuration: deb and deb-src entries of the source
+# release, made from the machine's own sources
+# (scripts/lib/windows-apt-sources.py), with an empty list of installed
+# packages. The index is fetched again once a day; without a network an older
+# index serves.
+windows_apt_source() {
+    local root="$1"
+    local dir="$root/apt"
+    local codename release
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    release=$(windows_source_release)
+    mkdir -p "$dir/sources" "$dir/lists/partial"
+    rm -f "$dir/sources"/*.sources.new
+    python3 "$PWD/scripts/lib/windows-apt-sources.py" "$codename" "$release" "$dir/sources/source-release.sources.new"
+    if ! cmp -s "$dir/sources/source-release.sources.new" "$dir/sources/source-release.sources"; then
+        mv "$dir/sources/source-release.sources.new" "$dir/sources/source-release.sources"
+        rm -f "$dir/lists/.updated"
+    else
+        rm -f "$dir/sources/source-release.sources.new"
+    fi
+    # Anything else in the folder (an older layout) is not ours any more.
+    find "$dir/sources" -type f ! -name source-release.sources -delete
+    windows_apt_args=(
+        -o Dir::Etc::SourceList=/dev/null
+        -o "Dir::Etc::SourceParts=$dir/sources"
+        -o "Dir::State::Lists=$dir/lists"
+        -o "Dir::Cache=$dir/cache"
+        -o Dir::State::status=/dev/null
+    )
+    if [ ! -e "$dir/lists/.updated" ] || [ -n "$(find "$dir/lists/.updated" -mmin +1440)" ]; then
+        if apt-get "${windows_apt_args[@]}" update -qq; then
+            touch "$dir/lists/.updated"
+        elif [ -e "$dir/lists/.updated" ]; then
+            echo "== windows: the $release source index could not be refreshed; using the one from $(date -r "$dir/lists/.updated" +%F)" >&2
+        else
+            echo "windows: the $release source index could not be fetched" >&2
+            return 1
+        fi
+    fi
 }
 
-# Applies the patches to an unpacked Qt source once; a source patched with
-# other patches is unpacked again first.
+# The newest version of a source package that the private index lists.
+windows_newest_version() {
+    local package="$1" newest="" version
+    while read -r version; do
+        if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
+            newest="$version"
+        fi
+    done < <(apt-cache "${windows_apt_args[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p')
+    if [ -z "$newest" ]; then
+        echo "windows: the $(windows_source_release) source index lists no $package" >&2
+        return 1
+    fi
+    echo "$newest"
+}
+
+# The newest version of a binary package whose upstream version is the
+# given one (Qt's own translations of the same Qt release).
+windows_newest_binary_of_upstream() {
+    local package="$1" upstream="$2" newest="" version
+    while read -r version; do
+        local plain="${version#*:}"
+        plain="${plain%-*}"
+        plain="${plain%%+*}"
+        [ "$plain" = "$upstream" ] || continue
+        if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
+            newest="$version"
+        fi
+    done < <(apt-cache "${windows_apt_args[@]}" show "$package" 2>/dev/null | sed -n 's/^Version: //p')
+    if [ -z "$newest" ]; then
+        echo "windows: the $(windows_source_release) index lists no $package of version $upstream" >&2
+        return 1
+    fi
+    echo "$newest"
+}
+
+# Fetches a source package (.dsc, upstream tarball, Debian's changes) into
+# <root>/src once and unpacks it with dpkg-source, which checks the files
+# against the .dsc and applies Debian's whole patch series. Sets
+# windows_source_dir.
+#
+# With "tarball-allowed" as the fourth argument, a package whose .dsc and
+# Debian changes the mirror does not serve is built from its upstream tarball
+# alone (apt has checked it against the signed index), and the script says so.
+windows_fetch_source() {
+    local root="$1" package="$2" version="$3" fallback="${4:-}"
+    local srcdir="$root/src"
+    local dsc="$srcdir/${package}_${version#*:}.dsc"
+    local upstream="${version#*:}"
+    upstream="${upstream%-*}"
+    mkdir -p "$srcdir"
+    windows_source_dir="$root/work/$package-$version"
+    if [ -e "$windows_source_dir/.unpacked" ]; then
+        return 0
+    fi
+    if [ ! -e "$dsc" ]; then
+        echo "== windows: fetching the source package $package $version"
+        (cd "$srcdir" && apt-get "${windows_apt_args[@]}" source --download-only -qq "$package=$version") \
+            2> >(grep -v "Download is performed unsandboxed" >&2) || true
+    fi
+    rm -rf "$windows_source_dir"
+    mkdir -p "$root/work"
+    local tarball debian_tarball
+    tarball=$(ls "$srcdir/${package}_${upstream}.orig.tar."* 2>/dev/null | grep -v '\.asc$' | head -n 1 || true)
+    debian_tarball=$(ls "$srcdir/${package}_${version#*:}.debian.tar."* 2>/dev/null | head -n 1 || true)
+    if [ -e "$dsc" ]; then
+        dpkg-source --no-copy -x "$dsc" "$windows_source_dir" > "$root/work/$package-$version.unpack.log" 2>&1 \
+            || { cat "$root/work/$package-$version.unpack.log"; return 1; }
+    elif [ -n "$tarball" ] && [ -n "$debian_tarball" ]; then
+        # What dpkg-source does with a "3.0 (quilt)" package, from the two
+        # archives apt fetched (each checked against the signed index).
+        echo "== windows: the mirror serves no .dsc of $package $version; unpacking its upstream tarball" \
+            "and Debian's changes, and applying Debian's patch series"
+        mkdir -p "$windows_source_dir"
+        tar -xf "$tarball" -C "$windows_source_dir" --strip-components=1
+        tar -xf "$debian_tarball" -C "$windows_source_dir"
+        [ "$(cat "$windows_source_dir/debian/source/format" 2>/dev/null)" = "3.0 (quilt)" ] \
+            || { echo "windows: $package $version is not a 3.0 (quilt) source package" >&2; return 1; }
+        local patch
+        if [ -e "$windows_source_dir/debian/patches/series" ]; then
+            while read -r patch; do
+                patch -d "$windows_source_dir" -p1 --forward --quiet \
+                    < "$windows_source_dir/debian/patches/$patch" || return 1
+            done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$windows_source_dir/debian/patches/series" \
+                | awk '{print $1}')
+        fi
+    else
+        if [ "$fallback" != tarball-allowed ] || [ -z "$tarball" ]; then
+            echo "windows: could not fetch the source package $package $version" >&2
+            return 1
+        fi
+        echo "== windows: the mirror serves no .dsc or Debian changes of $package $version; building" \
+            "its upstream tarball, checked by apt against the signed index"
+        mkdir -p "$windows_source_dir"
+        tar -xf "$tarball" -C "$windows_source_dir" --strip-components=1
+    fi
+    touch "$windows_source_dir/.unpacked"
+}
+
+# Applies our own patches to the unpacked Qt source once; a source patched
+# with other patches is unpacked again first.
 windows_patch_qt() {
     local root="$1" version="$2"
     local stamp
@@ -120,160 +311,341 @@ windows_patch_qt() {
     fi
 }
 
-windows_qcoro_key() {
-    {
-        echo "$1"
-        printf '%s\n' "${windows_qcoro_options[@]}"
-    } | sha256sum | cut -c1-12
-}
+# Sets the versions, keys and prefix names (nothing is built):
+#   windows_qt_version, windows_qt_translations_version, windows_qcoro_version
+#   windows_qt_host_prefix, windows_qt_prefix, windows_qcoro_prefix
+#   windows_dependency_archive (the file name of the cache's archive)
+windows_resolve_dependencies() {
+    local root
+    root=$(windows_cache_root)
+    mkdir -p "$root"
+    windows_apt_source "$root"
+    windows_qt_version=$(windows_newest_version qt6-base)
+    local upstream="${windows_qt_version#*:}"
+    upstream="${upstream%%+*}"
+    upstream="${upstream%-*}"
+    windows_qt_upstream_version="$upstream"
+    windows_qt_translations_version=$(windows_newest_binary_of_upstream qt6-translations-l10n "$upstream")
+    windows_qcoro_version=$(windows_newest_version qcoro)
+    windows_mingw_version=$(windows_newest_version mingw-w64)
 
-# A private apt configuration with deb-src entries only: this release first,
-# then the next one, whose QCoro is used when this release's source archive
-# cannot be fetched (apt checks every file against the signed index either way).
-windows_apt_source() {
-    local root="$1"
-    local dir="$root/apt"
-    local codename
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mkdir -p "$dir/sources" "$dir/lists/partial"
-    cat > "$dir/sources/debian-src.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-    if [ "$codename" = bookworm ]; then
-        cat > "$dir/sources/debian-next-src.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: trixie
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-    fi
-    windows_apt_args=(
-        -o Dir::Etc::SourceList=/dev/null
-        -o "Dir::Etc::SourceParts=$dir/sources"
-        -o "Dir::State::Lists=$dir/lists"
+    local own_patches mingw_key host_key qt_key qcoro_key
+    mingw_key=$(
+        {
+            echo "mingw-w64 $windows_mingw_version"
+            printf '%s\n' "${windows_mingw_options[@]}"
+            grep -v '^[[:space:]]*#' "$windows_toolchain"
+            declare -f windows_build_mingw windows_write_toolchain
+            x86_64-w64-mingw32-gcc-posix --version | head -n 1
+        } | sha256sum | cut -c1-12
     )
-    if [ ! -e "$dir/lists/.updated" ] || [ -n "$(find "$dir/lists/.updated" -mtime +1)" ] \
-        || [ "$dir/sources" -nt "$dir/lists/.updated" ]; then
-        apt-get "${windows_apt_args[@]}" update -qq
-        touch "$dir/lists/.updated"
-    fi
+    own_patches=$(cat "${windows_qt_patches[@]}")
+    host_key=$(
+        {
+            echo "qt6-base $windows_qt_version"
+            printf '%s\n' "${windows_qt_host_options[@]}"
+            echo "$own_patches"
+            c++ --version | head -n 1
+        } | sha256sum | cut -c1-12
+    )
+    qt_key=$(
+        {
+            echo "qt6-base $windows_qt_version qt6-translations $windows_qt_translations_version"
+            echo "host $host_key"
+            echo "mingw-w64 $mingw_key"
+            printf '%s\n' "${windows_qt_options[@]}"
+            printf '%s\n' "${windows_qt_translation_languages[@]}"
+            echo "$own_patches"
+        } | sha256sum | cut -c1-12
+    )
+    qcoro_key=$(
+        {
+            echo "qcoro $windows_qcoro_version"
+            echo "qt $qt_key"
+            printf '%s\n' "${windows_qcoro_options[@]}"
+        } | sha256sum | cut -c1-12
+    )
+    windows_mingw_prefix="$root/mingw-w64-${windows_mingw_version#*:}-$mingw_key"
+    windows_qt_host_prefix="$root/qt-host-${windows_qt_version#*:}-$host_key"
+    windows_qt_prefix="$root/qt-${windows_qt_version#*:}-$qt_key"
+    windows_qcoro_prefix="$root/qcoro-${windows_qcoro_version#*:}-$qcoro_key"
+    # What Qt, QCoro and Solvane are configured with for Windows.
+    windows_toolchain_file="$windows_mingw_prefix/toolchain.cmake"
+    windows_dependency_archive="solvane-windows-dependencies-$mingw_key-$host_key-$qt_key-$qcoro_key.tar.zst"
 }
 
-# Fetches the upstream tarball of a source package into <root>/src (once)
-# and unpacks it. Tries <package>=<version> first, then the newest version the
-# private apt sources know. Sets windows_source_dir and windows_source_version.
-windows_fetch_source() {
-    local root="$1" package="$2" version="$3"
-    local srcdir="$root/src"
-    mkdir -p "$srcdir"
-    local candidate tarball=""
-    for candidate in "$version" ""; do
-        if [ -z "$candidate" ]; then
-            candidate=$(apt-cache "${windows_apt_args[@]}" showsrc "$package" \
-                | sed -n 's/^Version: //p' | sort -V | tail -n 1)
-            [ "$candidate" != "$version" ] || break
-            echo "== windows: ${package} ${version}: its source archive could not be fetched; using ${candidate}" >&2
-        fi
-        local upstream="${candidate#*:}"
-        upstream="${upstream%-*}"
-        tarball=$(ls "$srcdir/${package}_${upstream}.orig.tar."* 2>/dev/null | head -n 1 || true)
-        if [ -z "$tarball" ]; then
-            (cd "$srcdir" && apt-get "${windows_apt_args[@]}" source --download-only --tar-only -qq \
-                "$package=$candidate") >&2 || true
-            tarball=$(ls "$srcdir/${package}_${upstream}.orig.tar."* 2>/dev/null | head -n 1 || true)
-        fi
-        if [ -n "$tarball" ]; then
-            windows_source_version="$upstream"
-            break
-        fi
+windows_dependency_prefixes() {
+    printf '%s\n' "$windows_mingw_prefix" "$windows_qt_host_prefix" "$windows_qt_prefix" "$windows_qcoro_prefix"
+}
+
+windows_dependencies_complete() {
+    local prefix
+    for prefix in $(windows_dependency_prefixes); do
+        [ -e "$prefix/.complete" ] || return 1
     done
-    if [ -z "$tarball" ]; then
-        echo "windows: could not fetch the source package ${package}" >&2
-        return 1
-    fi
-    windows_source_dir="$root/work/$package-$windows_source_version"
-    if [ ! -e "$windows_source_dir/.unpacked" ]; then
-        rm -rf "$windows_source_dir"
-        mkdir -p "$windows_source_dir"
-        tar -xf "$tarball" -C "$windows_source_dir" --strip-components=1
-        touch "$windows_source_dir/.unpacked"
-    fi
 }
 
-# Configures the unpacked source in $windows_source_dir for Windows, builds it
-# and installs it into a prefix, which is marked complete last. The logs are
-# <log>-configure.log and <log>-build.log; their ends are shown on failure.
-# Usage: windows_build_dependency <log> <build dir> <prefix> <jobs> [cmake options...]
+# The toolchain file of the prefix: cmake/toolchains/windows-mingw-x86_64.cmake
+# followed by the flags that put mingw-w64's headers and runtime of this
+# folder in place of Debian 12's, at the same place in the search order
+# (after GCC's own headers; before the system's libraries, where Debian 12's
+# winpthreads stays). The folder is found from the file's own place, so a
+# restored cache may live anywhere.
+windows_write_toolchain() {
+    local prefix="$1"
+    local gcc_dir
+    gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
+    {
+        echo "# Written by scripts/lib/windows-deps.sh: Debian 12's MinGW-w64 GCC with the"
+        echo "# headers and runtime of mingw-w64 $windows_mingw_version from this folder."
+        cat "$windows_toolchain"
+        cat <<TOOLCHAIN
+
+set(_mingw_w64 "\${CMAKE_CURRENT_LIST_DIR}")
+set(_gcc "$gcc_dir")
+set(_c_headers "-isystem \${_gcc}/include -isystem \${_gcc}/include-fixed -isystem \${_mingw_w64}/include")
+set(CMAKE_C_FLAGS_INIT "-nostdinc \${_c_headers}")
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem \${_gcc}/include/c++ -isystem \${_gcc}/include/c++/x86_64-w64-mingw32 -isystem \${_gcc}/include/c++/backward \${_c_headers}")
+set(CMAKE_RC_FLAGS_INIT "-I\${_mingw_w64}/include")
+foreach(_kind EXE SHARED MODULE)
+    set(CMAKE_\${_kind}_LINKER_FLAGS_INIT "-B\${_mingw_w64}/lib/ -L\${_mingw_w64}/lib")
+endforeach()
+TOOLCHAIN
+    } > "$prefix/toolchain.cmake"
+}
+
+# Builds mingw-w64's headers and runtime into their prefix, with Debian 12's
+# compiler reading the new headers.
+windows_build_mingw() {
+    local root="$1" jobs="$2"
+    windows_fetch_source "$root" mingw-w64 "$windows_mingw_version" tarball-allowed
+    local prefix="$windows_mingw_prefix" name build gcc_dir
+    name=$(basename "$prefix")
+    build="$root/build/$name"
+    gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
+    rm -rf "$build" "$prefix"
+    mkdir -p "$build/headers" "$build/crt"
+    (
+        cd "$build/headers" \
+            && "$windows_source_dir/mingw-w64-headers/configure" --prefix="$prefix" "${windows_mingw_options[@]}" \
+            && make install
+    ) > "$root/$name-headers.log" 2>&1 || { tail -n 40 "$root/$name-headers.log"; return 1; }
+    # winpthreads stays Debian 12's: libstdc++ was built with it and its DLL
+    # ships beside the program. Its headers replace the placeholders that
+    # mingw-w64's headers put in their stead.
+    local system_headers header
+    system_headers=$(realpath "$gcc_dir/../../../../x86_64-w64-mingw32/include")
+    for header in pthread.h pthread_compat.h pthread_signal.h pthread_time.h pthread_unistd.h sched.h semaphore.h; do
+        cp -L "$system_headers/$header" "$prefix/include/$header" || return 1
+    done
+    (
+        cd "$build/crt" \
+            && "$windows_source_dir/mingw-w64-crt/configure" --prefix="$prefix" "${windows_mingw_options[@]}" \
+                CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
+                AR=x86_64-w64-mingw32-ar RANLIB=x86_64-w64-mingw32-ranlib DLLTOOL=x86_64-w64-mingw32-dlltool \
+                CFLAGS="-O2 -g" \
+                CPPFLAGS="-nostdinc -isystem $gcc_dir/include -isystem $gcc_dir/include-fixed -isystem $prefix/include" \
+            && make -j"$jobs" \
+            && make install
+    ) > "$root/$name-crt.log" 2>&1 || { grep -m 20 -B2 -A6 'error' "$root/$name-crt.log" | head -n 80; return 1; }
+    windows_write_toolchain "$prefix"
+}
+
+# Configures a source, builds it and installs it into a prefix, which is
+# marked complete last. The logs are <log>-configure.log and <log>-build.log;
+# their ends are shown on failure.
+# Usage: windows_build_dependency <log> <source> <build dir> <prefix> <jobs> [cmake options...]
 windows_build_dependency() {
-    local log="$1" build="$2" prefix="$3" jobs="$4"
-    shift 4
-    cmake -S "$windows_source_dir" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+    local log="$1" source="$2" build="$3" prefix="$4" jobs="$5"
+    shift 5
+    cmake -S "$source" -B "$build" -G Ninja \
         -DCMAKE_INSTALL_PREFIX="$prefix" \
         "$@" > "$log-configure.log" 2>&1 \
         || { tail -n 40 "$log-configure.log"; return 1; }
     cmake --build "$build" --parallel "$jobs" > "$log-build.log" 2>&1 \
-        || { tail -n 60 "$log-build.log"; return 1; }
+        || { grep -B2 -A12 -m 20 -E 'error:|FAILED:' "$log-build.log" | head -n 120; tail -n 20 "$log-build.log"; return 1; }
     cmake --install "$build" --prefix "$prefix" > /dev/null
-    touch "$prefix/.complete"
 }
 
-# Sets windows_qt_prefix and windows_qcoro_prefix to complete prefixes,
-# building what is missing:
-#   <cache>/qt-<version>-<key>/             Qt (key: its options, toolchain, compiler)
-#   <cache>/qcoro-<version>-<key>/          QCoro (key: the Qt key and its options)
+# Qt's own translations of the Qt release in use: the .qm files of Debian's
+# qt6-translations-l10n of the same upstream version (architecture-
+# independent, built by Debian from its qt6-translations source), checked by
+# apt against the signed index, into the Windows prefix's translations folder.
+windows_build_qt_translations() {
+    local root="$1"
+    local download="$root/src/translations"
+    mkdir -p "$download" "$windows_qt_prefix/translations"
+    local deb
+    deb=$(ls "$download"/qt6-translations-l10n_"${windows_qt_translations_version#*:}"_all.deb 2>/dev/null || true)
+    if [ -z "$deb" ]; then
+        (cd "$download" && apt-get "${windows_apt_args[@]}" download -qq \
+            "qt6-translations-l10n=$windows_qt_translations_version") 2> >(grep -v "Download is performed unsandboxed" >&2) \
+            || return 1
+        deb=$(ls "$download"/qt6-translations-l10n_*_all.deb | head -n 1)
+    fi
+    local unpacked="$root/work/qt6-translations-l10n-$windows_qt_translations_version"
+    rm -rf "$unpacked"
+    mkdir -p "$unpacked"
+    dpkg-deb -x "$deb" "$unpacked" || return 1
+    local language
+    for language in "${windows_qt_translation_languages[@]}"; do
+        local qm="$unpacked/usr/share/qt6/translations/qtbase_$language.qm"
+        [ -s "$qm" ] || { echo "windows: $deb holds no qtbase_$language.qm" >&2; return 1; }
+        cp "$qm" "$windows_qt_prefix/translations/"
+    done
+}
+
+# Builds what is missing of the four prefixes (windows_resolve_dependencies
+# first).
 windows_ensure_dependencies() {
     local root
     root=$(windows_cache_root)
-    mkdir -p "$root"
-    local qt_version qt_key
-    qt_version=$(windows_host_version qt6-base-dev)
-    qt_version="${qt_version%%+*}"
-    qt_key=$(windows_qt_key)
-    windows_qt_prefix="$root/qt-$qt_version-$qt_key"
-    local qcoro_key
-    qcoro_key=$(windows_qcoro_key "$qt_key")
-    windows_qcoro_prefix=$(ls -d "$root"/qcoro-*-"$qcoro_key" 2>/dev/null | head -n 1 || true)
-    if [ -e "$windows_qt_prefix/.complete" ] && [ -n "$windows_qcoro_prefix" ] \
-        && [ -e "$windows_qcoro_prefix/.complete" ]; then
-        echo "== windows: Qt and QCoro for Windows from the cache: $windows_qt_prefix, $windows_qcoro_prefix"
+    if windows_dependencies_complete; then
+        echo "== windows: mingw-w64 $windows_mingw_version, Qt $windows_qt_version and QCoro $windows_qcoro_version from the cache:"
+        windows_dependency_prefixes | sed 's/^/   /'
         return 0
     fi
 
     # One build at a time per machine (a developer's run and CI's).
     exec 9> "$root/.lock"
     flock 9
-    windows_apt_source "$root"
     local jobs="${SOLVANE_WINDOWS_JOBS:-$(nproc)}"
+    local started
+
+    if [ ! -e "$windows_mingw_prefix/.complete" ]; then
+        echo "== windows: building mingw-w64 $windows_mingw_version's headers and runtime into $windows_mingw_prefix"
+        started=$SECONDS
+        windows_build_mingw "$root" "$jobs" || return 1
+        touch "$windows_mingw_prefix/.complete"
+        echo "== windows: mingw-w64 built in $(( SECONDS - started )) s"
+    fi
+
+    if [ ! -e "$windows_qt_host_prefix/.complete" ] || [ ! -e "$windows_qt_prefix/.complete" ]; then
+        windows_fetch_source "$root" qt6-base "$windows_qt_version"
+        windows_patch_qt "$root" "$windows_qt_version"
+    fi
+
+    if [ ! -e "$windows_qt_host_prefix/.complete" ]; then
+        echo "== windows: building Qt $windows_qt_version's host tools for Linux into $windows_qt_host_prefix"
+        started=$SECONDS
+        local name
+        name=$(basename "$windows_qt_host_prefix")
+        windows_build_dependency "$root/$name" "$windows_source_dir" "$root/build/$name" "$windows_qt_host_prefix" \
+            "$jobs" "${windows_qt_host_options[@]}" || return 1
+        touch "$windows_qt_host_prefix/.complete"
+        echo "== windows: host tools built in $(( SECONDS - started )) s"
+    fi
 
     if [ ! -e "$windows_qt_prefix/.complete" ]; then
-        echo "== windows: building Qt $qt_version for Windows into $windows_qt_prefix"
-        echo "   (once per machine; about an hour on two cores)"
-        windows_fetch_source "$root" qt6-base "$(windows_host_version qt6-base-dev)"
-        windows_patch_qt "$root" "$(windows_host_version qt6-base-dev)"
-        local qtbuild="$root/build/qtbase-$qt_key"
-        local started=$SECONDS
-        windows_build_dependency "$root/qtbase-$qt_key" "$qtbuild" "$windows_qt_prefix" "$jobs" \
+        echo "== windows: building Qt $windows_qt_version for Windows into $windows_qt_prefix"
+        echo "   (once per machine; more than an hour on two cores)"
+        started=$SECONDS
+        local name
+        name=$(basename "$windows_qt_prefix")
+        windows_build_dependency "$root/$name" "$windows_source_dir" "$root/build/$name" "$windows_qt_prefix" "$jobs" \
+            -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain_file" \
+            -DQT_HOST_PATH="$windows_qt_host_prefix" \
+            -DQT_HOST_PATH_CMAKE_DIR="$windows_qt_host_prefix/lib/cmake" \
             "${windows_qt_options[@]}" || return 1
+        windows_build_qt_translations "$root" || return 1
+        touch "$windows_qt_prefix/.complete"
         echo "== windows: Qt built in $(( (SECONDS - started) / 60 )) min"
     fi
 
-    if [ -z "$windows_qcoro_prefix" ] || [ ! -e "$windows_qcoro_prefix/.complete" ]; then
-        windows_fetch_source "$root" qcoro "$(windows_host_version qcoro-qt6-dev)"
-        windows_qcoro_prefix="$root/qcoro-$windows_source_version-$qcoro_key"
-        echo "== windows: building QCoro $windows_source_version for Windows into $windows_qcoro_prefix"
-        local qcorobuild="$root/build/qcoro-$windows_source_version-$qcoro_key"
-        windows_build_dependency "$root/qcoro-$qcoro_key" "$qcorobuild" "$windows_qcoro_prefix" "$jobs" \
+    if [ ! -e "$windows_qcoro_prefix/.complete" ]; then
+        windows_fetch_source "$root" qcoro "$windows_qcoro_version"
+        echo "== windows: building QCoro $windows_qcoro_version for Windows into $windows_qcoro_prefix"
+        started=$SECONDS
+        local name
+        name=$(basename "$windows_qcoro_prefix")
+        windows_build_dependency "$root/$name" "$windows_source_dir" "$root/build/$name" "$windows_qcoro_prefix" "$jobs" \
+            -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain_file" \
             -DCMAKE_FIND_ROOT_PATH="$windows_qt_prefix" \
             -DCMAKE_PREFIX_PATH="$windows_qt_prefix" \
-            -DQT_HOST_PATH=/usr \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DQT_HOST_PATH="$windows_qt_host_prefix" \
+            -DQT_HOST_PATH_CMAKE_DIR="$windows_qt_host_prefix/lib/cmake" \
             "${windows_qcoro_options[@]}" || return 1
+        touch "$windows_qcoro_prefix/.complete"
+        echo "== windows: QCoro built in $(( SECONDS - started )) s"
     fi
+    exec 9>&-
+}
+
+# Writes the four complete prefixes as one archive, with its checksum beside
+# it (<archive>.sha256). The argument is a folder, which gets the archive under
+# its own name, or a file path ending in that name.
+windows_export_dependencies() {
+    local target="$1"
+    windows_dependencies_complete || { echo "windows: the cache is not complete; build it first" >&2; return 1; }
+    local archive
+    if [ -d "$target" ]; then
+        archive="${target%/}/$windows_dependency_archive"
+    elif [ "$(basename "$target")" = "$windows_dependency_archive" ]; then
+        archive="$target"
+    else
+        echo "windows: the archive must be named $windows_dependency_archive (or give a folder)" >&2
+        return 1
+    fi
+    local root
+    root=$(windows_cache_root)
+    echo "== windows: writing $archive"
+    local names=()
+    local prefix
+    for prefix in $(windows_dependency_prefixes); do
+        names+=("$(basename "$prefix")")
+    done
+    tar -C "$root" -cf - "${names[@]}" | zstd -q -T0 -12 -o "$archive.partial"
+    (cd "$(dirname "$archive")" && sha256sum "$(basename "$archive.partial")" \
+        | sed 's/\.partial$//' > "$(basename "$archive").sha256")
+    mv "$archive.partial" "$archive"
+    echo "   $(du -h "$archive" | cut -f1), sha256 $(cut -c1-16 "$archive.sha256")…"
+}
+
+# Restores the prefixes from an archive that windows_export_dependencies wrote,
+# when the cache lacks them. The argument is the folder that holds archives
+# (the one of this configuration is looked up by its name) or the archive.
+# A missing archive or one whose checksum does not match restores nothing and
+# is not an error: the prefixes are then built as usual.
+windows_import_dependencies() {
+    local source="$1"
+    if windows_dependencies_complete; then
+        echo "== windows: the cache is complete; nothing to restore"
+        return 0
+    fi
+    local archive="$source"
+    [ ! -d "$source" ] || archive="${source%/}/$windows_dependency_archive"
+    if [ ! -f "$archive" ] || [ "$(basename "$archive")" != "$windows_dependency_archive" ]; then
+        echo "== windows: no archive $windows_dependency_archive in $(dirname "$archive"); the cache will be built"
+        return 0
+    fi
+    local expected actual
+    expected=$(cut -d' ' -f1 "$archive.sha256" 2>/dev/null || true)
+    actual=$(sha256sum "$archive" | cut -d' ' -f1)
+    if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
+        echo "== windows: $archive does not match its checksum ($archive.sha256); the cache will be built" >&2
+        return 0
+    fi
+    local root
+    root=$(windows_cache_root)
+    exec 9> "$root/.lock"
+    flock 9
+    local unpack="$root/import.partial"
+    rm -rf "$unpack"
+    mkdir -p "$unpack"
+    echo "== windows: restoring the cache from $archive"
+    zstd -q -d -c "$archive" | tar -C "$unpack" -xf -
+    local prefix
+    for prefix in $(windows_dependency_prefixes); do
+        local name
+        name=$(basename "$prefix")
+        if [ -e "$prefix/.complete" ]; then
+            continue
+        fi
+        [ -e "$unpack/$name/.complete" ] || { echo "windows: $archive holds no complete $name" >&2; rm -rf "$unpack"; return 1; }
+        rm -rf "$prefix"
+        mv "$unpack/$name" "$prefix"
+        echo "   $prefix"
+    done
+    rm -rf "$unpack"
     exec 9>&-
 }
