@@ -159,14 +159,14 @@ void PreferencesBench::run(ResultsTable &table)
     Samples change, smallWrite;
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();
-        store->setBool(ProgramPreferencesService::hasSeenFormKey, true);
+        store->change([](QJsonObject &values) { values.insert(ProgramPreferencesService::hasSeenFormKey, true); });
         change.add(msSince(start));
         start = ProbeReport::monotonicNs();
         rewrite(path, small);
         smallWrite.add(msSince(start));
     }
     table.add(row(QStringLiteral("preferences.singleWrite"),
-                  QStringLiteral("Preferences: one change of a small file (`PreferenceStore::setBool`)"), change,
+                  QStringLiteral("Preferences: one change of a small file (`PreferenceStore::change`)"), change,
                   smallWrite, QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
 
     QFile::remove(path + QStringLiteral(".baseline"));

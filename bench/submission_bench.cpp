@@ -179,8 +179,8 @@ bool SubmissionBench::run(ResultsTable &table)
     for (int i = -1; i < m_config.submissions; ++i) {
         shownNs = 0;
         const qint64 start = ProbeReport::monotonicNs();
-        QCoro::Task<> submission = page->registration()->submitChoice(program);
-        if (!EventWait::until([&] { return shownNs && submission.isReady(); })) {
+        page->submitChosenProgram(program);
+        if (!EventWait::until([&] { return shownNs && !page->isSubmittingProgram(); })) {
             m_error = QStringLiteral("no message after Save");
             return false;
         }

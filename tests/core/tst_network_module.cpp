@@ -80,13 +80,11 @@ void NetworkModuleTest::withoutTheModuleAChoiceIsQueued()
     const QString directory = folder.path();
     options.networkModule = [directory] { return NetworkModuleLoader::loadFrom({directory}); };
     ProgramRegistration registration(preferences.openStore(), options);
-    QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
-    finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
-    QCOMPARE(outcomes.size(), 1);
-    QCOMPARE(outcomes.constFirst().constFirst().value<ProgramSubmissionResult>(),
-             ProgramSubmissionResult::networkError());
+    const ChoiceOutcome outcome = finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
+    QCOMPARE(outcome.fate, ChoiceOutcome::Fate::queued);
+    QCOMPARE(outcome.result, ProgramSubmissionResult::networkError());
     QCOMPARE(storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue")),
              QStringList{QStringLiteral("Pellaro")});
     QVERIFY(endpoint.requests().isEmpty());

@@ -6,6 +6,7 @@
 #include "services/update_link.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
+#include "store_edits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,7 +53,7 @@ std::optional<QVariant> readAs(const PreferenceStore &store, ReadKind kind, cons
             return QVariant(*value);
         return std::nullopt;
     case ReadKind::list:
-        if (const auto value = store.getStringList(key))
+        if (const auto value = StoreEdits::stringList(store, key))
             return QVariant(*value);
         return std::nullopt;
     }
@@ -160,17 +161,17 @@ void PreferenceStoreTest::writesAreVisibleAtOnceAndReachTheFile()
     TempPreferences prefs;
     const Store store = prefs.openStore();
 
-    store->setString("name", "robotics");
-    store->setBool("flag", true);
-    store->setStringList("queue", {"a", "b"});
+    StoreEdits::setString(*store, "name", "robotics");
+    StoreEdits::setBool(*store, "flag", true);
+    StoreEdits::setStringList(*store, "queue", {"a", "b"});
     QCOMPARE(store->getString("name"), std::optional<QString>("robotics"));
     QCOMPARE(store->getBool("flag"), std::optional<bool>(true));
-    QCOMPARE(store->getStringList("queue"), std::optional<QStringList>(QStringList{"a", "b"}));
+    QCOMPARE(StoreEdits::stringList(*store, "queue"), std::optional<QStringList>(QStringList{"a", "b"}));
     const QJsonObject expected{{"name", "robotics"}, {"flag", true}, {"queue", QJsonArray{"a", "b"}}};
     QCOMPARE(fileObject(prefs), expected);
 
     // An overwrite with another type is a plain replacement.
-    store->setBool("name", false);
+    StoreEdits::setBool(*store, "name", false);
     QCOMPARE(store->getBool("name"), std::optional<bool>(false));
     QCOMPARE(fileObject(prefs).value("name"), QJsonValue(false));
 }
@@ -194,17 +195,17 @@ void PreferenceStoreTest::writesSurviveARestart()
 {
     TempPreferences prefs;
     const Store first = prefs.openStore();
-    first->setString("program", "scratch");
-    first->setStringList("queue", {"a"});
+    StoreEdits::setString(*first, "program", "scratch");
+    StoreEdits::setStringList(*first, "queue", {"a"});
 
     // Another store on the same file, as another process would open it.
     const Store independent = prefs.openStore();
     QVERIFY(independent != first);
     QCOMPARE(independent->getString("program"), std::optional<QString>("scratch"));
-    QCOMPARE(independent->getStringList("queue"), std::optional<QStringList>(QStringList{"a"}));
+    QCOMPARE(StoreEdits::stringList(*independent, "queue"), std::optional<QStringList>(QStringList{"a"}));
 
     // What the independent one writes, a new process sees.
-    independent->setBool("hasSeenForm", true);
+    StoreEdits::setBool(*independent, "hasSeenForm", true);
     const Store restarted = prefs.openStore();
     QVERIFY(restarted != first);
     QCOMPARE(restarted->getString("program"), std::optional<QString>("scratch"));
@@ -226,12 +227,12 @@ void PreferenceStoreTest::fileIsReplacedNotRewrittenInPlace()
     // Windows does not replace a file that another handle holds open (QFile
     // never shares it for deletion): the write fails, the reader keeps the
     // complete old version, and the write succeeds once the reader is done.
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->setString("kept", "new"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setString(*store, "kept", "new"));
     QCOMPARE(reader.readAll(), before);
     reader.close();
-    store->setString("kept", "new");
+    StoreEdits::setString(*store, "kept", "new");
 #else
-    store->setString("kept", "new");
+    StoreEdits::setString(*store, "kept", "new");
     QCOMPARE(reader.readAll(), before);
 #endif
     QCOMPARE(fileObject(prefs), QJsonObject({{"kept", "new"}}));
@@ -250,9 +251,9 @@ void PreferenceStoreTest::unknownKeysAreKept()
     prefs.writeFile(QJsonDocument(foreign).toJson());
     const Store store = prefs.openStore();
 
-    store->setString("mine", "v");
+    StoreEdits::setString(*store, "mine", "v");
     store->remove("also-mine");
-    store->setStringLists({{"lists", {"x"}}});
+    StoreEdits::setStringLists(*store, {{"lists", {"x"}}});
 
     QJsonObject expected = foreign;
     expected.insert("mine", "v");
@@ -323,11 +324,11 @@ void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept()
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("Preferences: .* (is damaged|is not plain)")));
     QCOMPARE(store->getString("userProgram"), std::optional<QString>("Pellaro"));
-    QCOMPARE(store->getStringList("pendingProgramQueue"), std::optional<QStringList>(QStringList{"A"}));
+    QCOMPARE(StoreEdits::stringList(*store, "pendingProgramQueue"), std::optional<QStringList>(QStringList{"A"}));
 
     if (rewritable) {
         // Another form of the same object: the next change writes plain JSON.
-        store->setBool("hasSeenForm", true);
+        StoreEdits::setBool(*store, "hasSeenForm", true);
         QCOMPARE(
             fileObject(prefs),
             (QJsonObject{{"userProgram", "Pellaro"}, {"pendingProgramQueue", QJsonArray{"A"}}, {"hasSeenForm", true}}));
@@ -335,7 +336,7 @@ void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept()
     }
     // What cannot be read would be lost by a rewrite: the file stays byte for
     // byte, and the change is kept for later.
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->setBool("hasSeenForm", true));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setBool(*store, "hasSeenForm", true));
     QCOMPARE(prefs.readFile(), content);
     QCOMPARE(store->getBool("hasSeenForm"), std::optional<bool>(true));
     QVERIFY(store->hasUnsavedChanges());
@@ -363,11 +364,11 @@ void PreferenceStoreTest::failedDiskWriteIsAStoreError()
     QVERIFY(QDir().mkdir(prefs.filePath()));
     const auto cleanUp = qScopeGuard([&] { QDir(prefs.filePath()).removeRecursively(); });
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->setString("a", "2"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->setBool("b", true));
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->setStringList("c", {"x"}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setString(*store, "a", "2"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setBool(*store, "b", true));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setStringList(*store, "c", {"x"}));
     QVERIFY_THROWS_EXCEPTION(StoreError, store->remove("a"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->setStringLists({{"c", {"x"}}}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setStringLists(*store, {{"c", {"x"}}}));
     QVERIFY(QFileInfo(prefs.filePath()).isDir());
 }
 
@@ -377,10 +378,10 @@ void PreferenceStoreTest::writeStringListsWritesAllAndDropsEmptyOnes()
     prefs.writeFile(R"({"gone": ["x"], "kept": "k"})");
     const Store store = prefs.openStore();
 
-    store->setStringLists({{"first", {"1", "2"}}, {"gone", {}}, {"second", {"3"}}});
+    StoreEdits::setStringLists(*store, {{"first", {"1", "2"}}, {"gone", {}}, {"second", {"3"}}});
 
-    QCOMPARE(store->getStringList("first"), std::optional<QStringList>(QStringList{"1", "2"}));
-    QCOMPARE(store->getStringList("gone"), std::nullopt);
+    QCOMPARE(StoreEdits::stringList(*store, "first"), std::optional<QStringList>(QStringList{"1", "2"}));
+    QCOMPARE(StoreEdits::stringList(*store, "gone"), std::nullopt);
     const QJsonObject expected{{"first", QJsonArray{"1", "2"}}, {"second", QJsonArray{"3"}}, {"kept", "k"}};
     QCOMPARE(fileObject(prefs), expected);
 }
@@ -426,7 +427,8 @@ void PreferenceStoreTest::locksLeftOnOtherMachinesDoNotBlockForGood()
     clock.start();
     bool failed = false;
     try {
-        store.setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("A"), QStringLiteral("B")});
+        StoreEdits::setStringList(store, QStringLiteral("pendingProgramQueue"),
+                                  {QStringLiteral("A"), QStringLiteral("B")});
     } catch (const StoreError &) {
         failed = true;
     }
@@ -466,7 +468,7 @@ void PreferenceStoreTest::aLiveHolderIsWaitedForBriefly()
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.unlock();
     });
-    store.setBool(QStringLiteral("hasSeenForm"), false);
+    StoreEdits::setBool(store, QStringLiteral("hasSeenForm"), false);
     releaser.join();
     QVERIFY2(clock.elapsed() >= 250, QByteArray::number(clock.elapsed()));
     QCOMPARE(fileObject(prefs).value("hasSeenForm"), QJsonValue(false));
@@ -474,7 +476,7 @@ void PreferenceStoreTest::aLiveHolderIsWaitedForBriefly()
     // Held throughout: the change fails after lockWait, not later.
     QVERIFY(holder.tryLock(0));
     clock.restart();
-    QVERIFY_THROWS_EXCEPTION(StoreError, store.setBool(QStringLiteral("hasSeenForm"), true));
+    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setBool(store, QStringLiteral("hasSeenForm"), true));
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= PreferenceStore::lockWait.count() - 50 && elapsed < PreferenceStore::lockWait.count() + 500,
              QByteArray::number(elapsed));

@@ -5,6 +5,7 @@
 #include "services/program_preferences_service.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
+#include "store_edits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -336,8 +337,8 @@ void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
     service->queueUnconfirmedSubmission("B");
 
     // Queued and no longer in progress, in the same file version.
-    const QStringList inProgress
-        = prefs.openStore()->getStringList(Service::submissionsInProgressKey).value_or(QStringList{"<absent>"});
+    const QStringList inProgress = StoreEdits::stringList(*prefs.openStore(), Service::submissionsInProgressKey)
+                                       .value_or(QStringList{"<absent>"});
     QCOMPARE(inProgress, QStringList{"C"});
     const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B"}},
                                {Service::submissionsInProgressKey, QJsonArray{"C"}}};

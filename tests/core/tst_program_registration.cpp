@@ -7,7 +7,6 @@
 
 #include "registration/program_registration.h"
 #include "services/program_preferences_service.h"
-#include "store/store_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,10 +146,14 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
     QSignalSpy submitting(&registration, &ProgramRegistration::submittingChanged);
 
-    finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
+    const ChoiceOutcome outcome = finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
 
-    QCOMPARE(outcomes.count(), 1);
-    QCOMPARE(statusOf(outcomes, 0), told);
+    // Told once, as the task's value, and never through the signal as well.
+    QCOMPARE(outcome.result.status, told);
+    QCOMPARE(outcome.fate,
+             told == ProgramSubmissionStatus::success ? ChoiceOutcome::Fate::delivered : ChoiceOutcome::Fate::queued);
+    QVERIFY(outcome.stored);
+    QCOMPARE(outcomes.count(), 0);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
     QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
     QVERIFY(stored(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
@@ -194,8 +197,8 @@ void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
     QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 
     // Nothing more goes out, nothing is told, nothing is queued twice.
-    finishTask(registration->submitChoice(QStringLiteral("QUENDA")));
-    QCoro::waitFor(choice);
+    QCOMPARE(finishTask(registration->submitChoice(QStringLiteral("QUENDA"))).fate, ChoiceOutcome::Fate::ignored);
+    QCOMPARE(QCoro::waitFor(choice).fate, ChoiceOutcome::Fate::queued);
     registration.reset();
     QTest::qWait(100);
     QCOMPARE(outcomes.count(), 0);
@@ -272,12 +275,14 @@ void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
     ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, finishTask(registration.submitChoice(QStringLiteral("Pellaro"))));
+    const ChoiceOutcome outcome = finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
 
     // Delivered and told so; and not stored, which the caller is told too.
     QCOMPARE(m_endpoint->requests().size(), 1);
-    QCOMPARE(outcomes.count(), 1);
-    QCOMPARE(statusOf(outcomes, 0), ProgramSubmissionStatus::success);
+    QCOMPARE(outcome.fate, ChoiceOutcome::Fate::delivered);
+    QCOMPARE(outcome.result.status, ProgramSubmissionStatus::success);
+    QVERIFY(!outcome.stored);
+    QCOMPARE(outcomes.count(), 0);
     if (damage == QLatin1String("file"))
         QCOMPARE(m_preferences->readFile(), damaged);
     else

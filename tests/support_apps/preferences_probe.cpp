@@ -17,6 +17,7 @@
 #include "services/program_preferences_service.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
+#include "store_edits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,7 +87,7 @@ int main(int argc, char *argv[])
                 service.enqueuePendingProgram(argument);
                 answer(QStringLiteral("ok"));
             } else if (command == QLatin1String("payload")) {
-                store->setString(QStringLiteral("payload"), QString(argument.toInt(), QLatin1Char('p')));
+                StoreEdits::setString(*store, QStringLiteral("payload"), QString(argument.toInt(), QLatin1Char('p')));
                 answer(QStringLiteral("ok"));
             } else if (command == QLatin1String("write-unsaved")) {
                 store->writeUnsavedChanges();

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     ApplicationServices services(options);
     MainWindow window(services);
     window.show();
-    QTimer::singleShot(
-        0, &window, [&window, program = arguments.at(4)] { window.homePage()->registration()->submitChoice(program); });
+    QTimer::singleShot(0, &window,
+                       [&window, program = arguments.at(4)] { window.homePage()->submitChosenProgram(program); });
     return QApplication::exec();
 }

@@ -24,6 +24,6 @@ int main(int argc, char *argv[])
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     HomePage page(services);
-    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.registration()->submitChoice(program); });
+    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.submitChosenProgram(program); });
     return QApplication::exec();
 }

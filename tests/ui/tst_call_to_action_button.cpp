@@ -11,8 +11,6 @@
 #include <QScrollArea>
 #include <QTest>
 
-#include <cmath>
-
 namespace {
 
 // The pointer moved by the window system: the toolkit sends the enter and
@@ -45,7 +43,6 @@ private Q_SLOTS:
 
     void coloursFollowTheBrightnessOfTheColour_data();
     void coloursFollowTheBrightnessOfTheColour();
-    void luminanceOnTheThresholdCountsAsDark();
     void hoverAddsTheSuffixButNotToTheAccessibleName();
     void aTapRunsTheActionOnceAndKeepsTheHover();
     void hoverSurvivesALanguageSwitch();
@@ -103,40 +100,6 @@ void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour()
     movePointer(&window, QPoint(5, 5));
     QVERIFY(!button->isHovering());
     QCOMPARE(surfaceColor(*button), color);
-}
-
-void CallToActionButtonTest::luminanceOnTheThresholdCountsAsDark()
-{
-    // (L + 0.05)^2 = 0.15 has no rational solution, and no double L lands on
-    // 0.15 exactly either (the term jumps from just below to just above it),
-    // so the equality case is checked on the term itself.
-    QCOMPARE(CallToActionButton::brightnessForTerm(0.15), CallToActionButton::Brightness::dark);
-    QCOMPARE(CallToActionButton::brightnessForTerm(std::nextafter(0.15, 1.0)), CallToActionButton::Brightness::light);
-    QCOMPARE(CallToActionButton::brightnessForTerm(std::nextafter(0.15, 0.0)), CallToActionButton::Brightness::dark);
-
-    // The luminances straddling the boundary, one unit in the last place apart.
-    double below = std::sqrt(0.15) - 0.05;
-    while (CallToActionButton::contrastTerm(below) > 0.15)
-        below = std::nextafter(below, 0.0);
-    while (CallToActionButton::contrastTerm(std::nextafter(below, 1.0)) <= 0.15)
-        below = std::nextafter(below, 1.0);
-    const double above = std::nextafter(below, 1.0);
-    QVERIFY(CallToActionButton::contrastTerm(below) <= 0.15 && CallToActionButton::contrastTerm(above) > 0.15);
-    QCOMPARE(CallToActionButton::brightnessForLuminance(below), CallToActionButton::Brightness::dark);
-    QCOMPARE(CallToActionButton::brightnessForLuminance(above), CallToActionButton::Brightness::light);
-
-    // The sRGB greys next to it: 0x9D has L = 0.33716 ((L + 0.05)^2 = 0.14990),
-    // 0x9E has L = 0.34191 (0.15360); the boundary lies at L = 0.33730.
-    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9D, 0x9D, 0x9D)), CallToActionButton::Brightness::dark);
-    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E)), CallToActionButton::Brightness::light);
-    // The alpha channel plays no part.
-    QCOMPARE(CallToActionButton::estimateBrightness(QColor(0x9E, 0x9E, 0x9E, 0x10)),
-             CallToActionButton::Brightness::light);
-    // Channels are linearised the WCAG 2.0 way.
-    QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0x9D, 0x9D, 0x9D))
-                     - std::pow((0x9D / 255.0 + 0.055) / 1.055, 2.4))
-            < 1e-12);
-    QVERIFY(std::abs(CallToActionButton::relativeLuminance(QColor(0, 0, 10)) - 0.0722 * (10 / 255.0) / 12.92) < 1e-12);
 }
 
 void CallToActionButtonTest::hoverAddsTheSuffixButNotToTheAccessibleName()

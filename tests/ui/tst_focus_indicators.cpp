@@ -2,12 +2,12 @@
 // change when it gets focus differ from the ones before by at least 3:1 in
 // contrast, and they make a line all around the control (or the words of a
 // link), at least as many as a line of one pixel would have.
-#include "home/call_to_action_button.h"
 #include "home/home_page.h"
 #include "home/program_dialog.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "temp_preferences.h"
+#include "theme/color_rules.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -18,9 +18,7 @@ namespace {
 
 double contrast(QRgb a, QRgb b)
 {
-    const double la = CallToActionButton::relativeLuminance(QColor::fromRgb(a));
-    const double lb = CallToActionButton::relativeLuminance(QColor::fromRgb(b));
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ColorRules::contrastRatio(QColor::fromRgb(a), QColor::fromRgb(b));
 }
 
 void settle()

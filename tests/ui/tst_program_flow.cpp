@@ -1,5 +1,4 @@
 #include "fake_endpoint.h"
-#include "home/call_to_action_button.h"
 #include "home/home_page.h"
 #include "home/program_dialog.h"
 #include "http_network_module.h"
@@ -8,6 +7,7 @@
 #include "services/program_preferences_service.h"
 #include "store/preference_store.h"
 #include "temp_preferences.h"
+#include "theme/color_rules.h"
 #include "widgets/message_host.h"
 #include "widgets/modal_overlay.h"
 
@@ -406,11 +406,7 @@ void ProgramFlowTest::outcomeMessagesMeetContrastAA()
         host->showMessage(QStringLiteral("message"), QColor::fromRgba(background));
         const QColor text
             = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
-        const double lighter = std::max(CallToActionButton::relativeLuminance(text),
-                                        CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
-        const double darker = std::min(CallToActionButton::relativeLuminance(text),
-                                       CallToActionButton::relativeLuminance(QColor::fromRgba(background)));
-        const double contrast = (lighter + 0.05) / (darker + 0.05);
+        const double contrast = ColorRules::contrastRatio(text, QColor::fromRgba(background));
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 }
@@ -727,8 +723,9 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
 
     // A Save afterwards reports its own outcome only, and its value is queued.
     m_endpoint->setDefaultResponse(answer(500));
-    QCoro::waitFor(page->registration()->submitChoice(QStringLiteral("C")));
-    QCOMPARE(shown.count(), 1);
+    page->submitChosenProgram(QStringLiteral("C"));
+    QTRY_COMPARE(shown.count(), 1);
+    QTRY_VERIFY(!page->isSubmittingProgram());
     QCOMPARE(shown.first().at(0).toString(),
              QStringLiteral("Error sending data. Server responded with status code: 500"));
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});

@@ -4,6 +4,7 @@
 // cannot be replaced.
 #include "store/preference_store.h"
 #include "store/store_error.h"
+#include "store_edits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,12 +62,14 @@ void WindowsPathsTest::rewritesReplaceTheFileOnAWindowsPath()
     }
 
     auto store = std::make_shared<PreferenceStore>(path);
-    store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("Ação"), QStringLiteral("Brenmoor")});
-    store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("Brenmoor")});
+    StoreEdits::setStringList(*store, QStringLiteral("pendingProgramQueue"),
+                              {QStringLiteral("Ação"), QStringLiteral("Brenmoor")});
+    StoreEdits::setStringList(*store, QStringLiteral("pendingProgramQueue"), {QStringLiteral("Brenmoor")});
 
     // What a new process reads: the last write, and the key it did not know.
     auto reread = std::make_shared<PreferenceStore>(path);
-    QCOMPARE(reread->getStringList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Brenmoor")});
+    QCOMPARE(StoreEdits::stringList(*reread, QStringLiteral("pendingProgramQueue")),
+             QStringList{QStringLiteral("Brenmoor")});
     QCOMPARE(reread->getString(QStringLiteral("userProgram")), QStringLiteral("QUENDA"));
     QCOMPARE(reread->value(QStringLiteral("keptKey")).toInt(), 7);
     // No temporary file of the replacement is left beside it.
@@ -81,7 +84,7 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     QVERIFY(directory.isValid());
     const QString path = nativeFilePath(directory);
     auto store = std::make_shared<PreferenceStore>(path);
-    store->setStringList(QStringLiteral("pendingProgramQueue"), {QStringLiteral("first")});
+    StoreEdits::setStringList(*store, QStringLiteral("pendingProgramQueue"), {QStringLiteral("first")});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
@@ -94,8 +97,8 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     QVERIFY(held != INVALID_HANDLE_VALUE);
     bool refused = false;
     try {
-        store->setStringList(QStringLiteral("pendingProgramQueue"),
-                             {QStringLiteral("first"), QStringLiteral("second")});
+        StoreEdits::setStringList(*store, QStringLiteral("pendingProgramQueue"),
+                                  {QStringLiteral("first"), QStringLiteral("second")});
     } catch (const StoreError &) {
         refused = true;
     }
@@ -105,11 +108,11 @@ void WindowsPathsTest::aFileHeldOpenIsNotReplacedAndTheChangeIsKept()
     QCOMPARE(file.readAll(), before);
     file.close();
     // The refused change is still visible and reaches the disk with the next one.
-    QCOMPARE(store->getStringList(QStringLiteral("pendingProgramQueue")),
+    QCOMPARE(StoreEdits::stringList(*store, QStringLiteral("pendingProgramQueue")),
              (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
-    store->setStringList(QStringLiteral("otherList"), {QStringLiteral("x")});
+    StoreEdits::setStringList(*store, QStringLiteral("otherList"), {QStringLiteral("x")});
     auto reread = std::make_shared<PreferenceStore>(path);
-    QCOMPARE(reread->getStringList(QStringLiteral("pendingProgramQueue")),
+    QCOMPARE(StoreEdits::stringList(*reread, QStringLiteral("pendingProgramQueue")),
              (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 

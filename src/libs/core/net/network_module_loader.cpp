@@ -1,5 +1,6 @@
 #include "net/network_module_loader.h"
 
+#include "logging.h"
 #include "net/network_module.h"
 
 #include <QCoreApplication>
@@ -33,12 +34,12 @@ NetworkModule *NetworkModuleLoader::loadFrom(const QStringList &directories)
             return module; // the loader's end does not unload it
         // A damaged or foreign file in one folder must not hide a good
         // module in the next.
-        qWarning().noquote() << QStringLiteral("The network module %1 could not be loaded: %2")
-                                    .arg(QDir::toNativeSeparators(path), loader.errorString());
+        qCWarning(lcNetwork).noquote() << QStringLiteral("The network module %1 could not be loaded: %2")
+                                              .arg(QDir::toNativeSeparators(path), loader.errorString());
         loader.unload();
     }
-    qWarning().noquote() << QStringLiteral("No loadable network module %1 in: %2")
-                                .arg(fileName(), directories.join(QStringLiteral(", ")));
+    qCWarning(lcNetwork).noquote() << QStringLiteral("No loadable network module %1 in: %2")
+                                          .arg(fileName(), directories.join(QStringLiteral(", ")));
     return nullptr;
 }
 

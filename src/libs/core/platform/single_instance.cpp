@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "logging.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -26,7 +27,7 @@ namespace {
 
 void warnUnguarded(const QString &why)
 {
-    qWarning().noquote() << QStringLiteral("One running copy: %1; this start shows its own window.").arg(why);
+    qCWarning(lcStartup).noquote() << QStringLiteral("One running copy: %1; this start shows its own window.").arg(why);
 }
 
 #ifdef Q_OS_WIN
@@ -192,8 +193,9 @@ void SingleInstance::watchForRequests()
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::folderChanged);
     if (!m_watcher->addPath(m_directory))
-        qWarning().noquote() << QStringLiteral("One running copy: cannot watch %1; later starts cannot reach this one")
-                                    .arg(QDir::toNativeSeparators(m_directory));
+        qCWarning(lcStartup).noquote() << QStringLiteral(
+                                              "One running copy: cannot watch %1; later starts cannot reach this one")
+                                              .arg(QDir::toNativeSeparators(m_directory));
     // A request may have come between taking the lock and watching, or
     // been left by a later start whose running copy ended before taking it;
     // either way this copy is the one to show. It is taken once the event
@@ -233,20 +235,21 @@ void SingleInstance::keepTheLock()
     QString reason;
     const int descriptor = openGuardFile(m_lockPath, O_RDWR, reason);
     if (descriptor < 0) {
-        qWarning().noquote() << QStringLiteral("One running copy: the lock was removed and cannot be made again (%1);"
-                                               " later starts will show windows of their own")
-                                    .arg(reason);
+        qCWarning(lcStartup).noquote() << QStringLiteral(
+                                              "One running copy: the lock was removed and cannot be made again (%1);"
+                                              " later starts will show windows of their own")
+                                              .arg(reason);
         return;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
-        qWarning().noquote() << QStringLiteral(
+        qCWarning(lcStartup).noquote() << QStringLiteral(
             "One running copy: the lock was removed, and another copy holds the new one");
         return;
     }
     closeLock();
     m_lockHandle = descriptor;
-    qWarning().noquote()
+    qCWarning(lcStartup).noquote()
         << QStringLiteral("One running copy: the lock %1 was removed; it is taken again").arg(m_lockPath);
 #endif
 }

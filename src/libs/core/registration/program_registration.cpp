@@ -1,5 +1,6 @@
 #include "registration/program_registration.h"
 
+#include "logging.h"
 #include "net/network_module.h"
 #include "services/program_preferences_service.h"
 #include "store/preference_store.h"
@@ -17,7 +18,7 @@ QCoro::Task<> logFailure(QCoro::Task<> task, QString prefix)
     try {
         co_await std::move(task);
     } catch (const std::exception &error) {
-        qWarning().noquote() << prefix + QString::fromUtf8(error.what());
+        qCWarning(lcRegistration).noquote() << prefix + QString::fromUtf8(error.what());
     }
 }
 
@@ -66,23 +67,20 @@ void ProgramRegistration::loadState()
         Q_EMIT programRequested();
 }
 
-QCoro::Task<bool> ProgramRegistration::send(QString program, bool tellSuccess)
+QCoro::Task<std::optional<ProgramSubmissionResult>> ProgramRegistration::deliver(QString program)
 {
     QPointer<ProgramRegistration> self(this);
     const std::shared_ptr<ProgramSubmitter> sender = submitter();
     const ProgramSubmissionResult result = co_await sender->submitProgram(program);
     if (!self || self->m_settled)
-        co_return false;
-    const bool delivered = result.status == ProgramSubmissionStatus::success;
-    if (!delivered || tellSuccess)
-        Q_EMIT self->outcomeReady(result);
-    co_return delivered;
+        co_return std::nullopt;
+    co_return result;
 }
 
-QCoro::Task<> ProgramRegistration::submitChoice(QString program)
+QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
 {
     if (m_submitting || m_settled)
-        co_return;
+        co_return ChoiceOutcome{};
     QPointer<ProgramRegistration> self(this);
     const auto preferences = m_preferences;
     const bool isMacOS = m_options.isMacOS;
@@ -99,16 +97,22 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
     try {
         preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("The program choice could not be stored yet: ")
-                + QString::fromUtf8(error.what());
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The program choice could not be stored yet: ") + QString::fromUtf8(error.what());
     }
 
-    std::exception_ptr failure;
+    ChoiceOutcome outcome{ChoiceOutcome::Fate::queued, ProgramSubmissionResult::networkError(), true};
+    bool queueFailed = false;
     bool deliveredRecordToDrop = false;
     try {
-        bool delivered = false;
+        std::optional<ProgramSubmissionResult> result;
         if (self && !self->m_settled)
-            delivered = co_await self->send(program, true);
+            result = co_await self->deliver(program);
+        if (result)
+            outcome.result = *result;
+        const bool delivered = result && result->status == ProgramSubmissionStatus::success;
+        if (delivered)
+            outcome.fate = ChoiceOutcome::Fate::delivered;
         if (!choice->settled) {
             choice->settled = true;
             if (delivered)
@@ -116,8 +120,10 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
             else
                 preferences->queueUnconfirmedSubmission(program);
         }
-    } catch (...) {
-        failure = std::current_exception();
+    } catch (const std::exception &error) {
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The program choice could not be kept: ") + QString::fromUtf8(error.what());
+        queueFailed = true;
     }
     if (deliveredRecordToDrop) {
         // Only bookkeeping: should dropping the record fail, the next start
@@ -125,7 +131,8 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
         try {
             preferences->markSubmissionDelivered(program);
         } catch (const std::exception &error) {
-            qWarning().noquote() << QStringLiteral("A delivered program is still recorded as under way: ")
+            qCWarning(lcRegistration).noquote()
+                << QStringLiteral("A delivered program is still recorded as under way: ")
                     + QString::fromUtf8(error.what());
         }
     }
@@ -134,14 +141,12 @@ QCoro::Task<> ProgramRegistration::submitChoice(QString program)
         self->m_pendingChoices.removeOne(choice);
         self->setSubmitting(false);
     }
-    if (failure)
-        std::rethrow_exception(failure);
     // Sent or not, a choice that is not on this computer's disk (a damaged
     // file, a read-only folder, a lock that cannot be had) would be asked
     // for again at the next start: the user must hear of it even after a
     // confirmed delivery.
-    if (preferences->hasUnwrittenChanges())
-        throw StoreError(QStringLiteral("the program choice is not stored on this computer"));
+    outcome.stored = !queueFailed && !preferences->hasUnwrittenChanges();
+    co_return outcome;
 }
 
 QCoro::Task<> ProgramRegistration::resendQueue()
@@ -154,7 +159,8 @@ QCoro::Task<> ProgramRegistration::resendQueue()
     try {
         preferences->recoverInterruptedSubmissions();
     } catch (const StoreError &error) {
-        qWarning().noquote() << QStringLiteral("The queue could not be tidied before sending it: ") + error.text();
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The queue could not be tidied before sending it: ") + error.text();
     }
     const QStringList queue = preferences->pendingPrograms();
     if (queue.isEmpty() || !self)
@@ -167,9 +173,12 @@ QCoro::Task<> ProgramRegistration::resendQueue()
 
     QStringList remaining;
     for (const QString &program : queue) {
-        bool delivered = false;
+        std::optional<ProgramSubmissionResult> result;
         if (self && !self->m_settled)
-            delivered = co_await self->send(program, false);
+            result = co_await self->deliver(program);
+        const bool delivered = result && result->status == ProgramSubmissionStatus::success;
+        if (result && !delivered && self)
+            Q_EMIT self->outcomeReady(*result);
         if (delivered && !pass->settled)
             pass->delivered.append(program);
         else
@@ -186,7 +195,8 @@ QCoro::Task<> ProgramRegistration::resendQueue()
     try {
         preferences->writeBackPendingPrograms(queue, remaining);
     } catch (const StoreError &error) {
-        qWarning().noquote() << QStringLiteral("Delivered programs stay queued, to be sent again: ") + error.text();
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("Delivered programs stay queued, to be sent again: ") + error.text();
     }
 }
 
@@ -226,8 +236,8 @@ void ProgramRegistration::settleNow()
     try {
         m_preferences->writeUnsavedChanges();
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("Preferences could not be written before quitting: ")
-                + QString::fromUtf8(error.what());
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("Preferences could not be written before quitting: ") + QString::fromUtf8(error.what());
     }
     if (m_submitter)
         m_submitter->close();

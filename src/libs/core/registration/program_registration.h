@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/network_module_loader.h"
+#include "registration/choice_outcome.h"
 #include "services/program_submission_result.h"
 #include "services/program_submitter.h"
 #include "settings/app_endpoints.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NetworkModule;
 class PreferenceStore;
@@ -65,20 +67,16 @@ public:
     void start();
     // Asks through programRequested() when the user must be asked.
     void loadState();
+    // Sends the stored queue again; tells each failure through outcomeReady().
     QCoro::Task<> resendQueue();
 
-    // Sends one value and tells the outcome through outcomeReady(): every
-    // failure, and a success when `tellSuccess`. True only when the value was
-    // delivered before registration was settled.
-    QCoro::Task<bool> send(QString program, bool tellSuccess);
-
     // The user's choice: stored together with the record that it is under
-    // way, sent, told, and queued when it was not confirmed. A second call
-    // while one runs returns at once and does nothing. Throws StoreError when
-    // the choice (or its queue entry) is not on this computer's disk at the
-    // end, whatever the outcome of the send: it is then kept in memory and
-    // written with the store's next write (see PreferenceStore).
-    QCoro::Task<> submitChoice(QString program);
+    // way, sent, and queued when it was not confirmed. Its outcome is the
+    // task's value, and only that; it never throws. A second call while one
+    // runs, or one after the end step, is ignored. A choice that cannot be
+    // written now is kept in memory and written with the store's next write
+    // (see PreferenceStore); the outcome then says it is not stored.
+    QCoro::Task<ChoiceOutcome> submitChoice(QString program);
     bool isSubmitting() const { return m_submitting; }
 
     // The end step, finished before it returns: a choice still being sent is
@@ -90,7 +88,7 @@ public:
 Q_SIGNALS:
     // The user must be asked which program they attend.
     void programRequested();
-    // An outcome to tell the user.
+    // A queued value the resubmission pass could not deliver, to tell the user.
     void outcomeReady(const ProgramSubmissionResult &result);
     void submittingChanged(bool submitting);
 
@@ -107,6 +105,8 @@ private:
         bool settled = false;
     };
 
+    // Sends one value; no result when registration ended meanwhile.
+    QCoro::Task<std::optional<ProgramSubmissionResult>> deliver(QString program);
     void setSubmitting(bool submitting);
     std::shared_ptr<ProgramSubmitter> submitter();
 

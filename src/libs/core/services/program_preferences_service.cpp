@@ -1,5 +1,6 @@
 #include "services/program_preferences_service.h"
 
+#include "logging.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
 
@@ -59,18 +60,19 @@ void setAside(QJsonObject &values, const QString &key, const QJsonArray &unreada
     }
     values.insert(asideKey, aside);
     if (added > 0) {
-        qDebug().noquote() << QStringLiteral(
-                                  "Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
-                                  .arg(unreadable.size())
-                                  .arg(key, asideKey);
+        qCDebug(lcRegistration).noquote()
+            << QStringLiteral("Preferences: %1 entries of \"%2\" are not program values; moved to \"%3\"")
+                   .arg(unreadable.size())
+                   .arg(key, asideKey);
     }
     if (dropped > 0) {
-        qWarning().noquote() << QStringLiteral("Preferences: \"%1\" keeps at most %2 entries (%3 bytes); dropped "
-                                               "its %4 oldest")
-                                    .arg(asideKey)
-                                    .arg(Service::maxSetAsideEntries)
-                                    .arg(Service::maxSetAsideBytes)
-                                    .arg(dropped);
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("Preferences: \"%1\" keeps at most %2 entries (%3 bytes); dropped "
+                              "its %4 oldest")
+                   .arg(asideKey)
+                   .arg(Service::maxSetAsideEntries)
+                   .arg(Service::maxSetAsideBytes)
+                   .arg(dropped);
     }
 }
 

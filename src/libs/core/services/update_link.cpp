@@ -1,5 +1,6 @@
 #include "services/update_link.h"
 
+#include "logging.h"
 #include "platform/link_safety.h"
 #include "platform/url_launcher.h"
 #include "store/preference_store.h"
@@ -24,7 +25,7 @@ void UpdateLink::load()
         if (!link.isEmpty())
             setValue(link);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Update link load failed: ") + QString::fromUtf8(error.what());
+        qCDebug(lcLinks).noquote() << QStringLiteral("Update link load failed: ") + QString::fromUtf8(error.what());
     }
 }
 
@@ -53,7 +54,7 @@ void UpdateLink::clear()
     try {
         m_store->remove(preferenceKey);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Update link clear failed: ") + QString::fromUtf8(error.what());
+        qCDebug(lcLinks).noquote() << QStringLiteral("Update link clear failed: ") + QString::fromUtf8(error.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/preference_store.h"
 
+#include "logging.h"
 #include "store/preference_file_reader.h"
 #include "store/store_error.h"
 
@@ -126,9 +127,10 @@ QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose
     switch (result.readable) {
     case PreferenceFileReader::Readable::whole:
         if (!result.problem.isEmpty() && purpose == Purpose::reading)
-            qWarning().noquote() << QStringLiteral("Preferences: %1 is not plain JSON (%2); read in full, and written "
-                                                   "as plain JSON with the next change")
-                                        .arg(QDir::toNativeSeparators(filePath), result.problem);
+            qCWarning(lcStore).noquote() << QStringLiteral(
+                                                "Preferences: %1 is not plain JSON (%2); read in full, and written "
+                                                "as plain JSON with the next change")
+                                                .arg(QDir::toNativeSeparators(filePath), result.problem);
         return result.values;
     case PreferenceFileReader::Readable::part:
         // Rewriting would lose what cannot be read: the file stays as it is,
@@ -137,9 +139,10 @@ QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose
             throw StoreError(QStringLiteral("cannot rewrite %1: it is damaged (%2), and a new version would lose "
                                             "what cannot be read")
                                  .arg(filePath, result.problem));
-        qWarning().noquote() << QStringLiteral("Preferences: %1 is damaged (%2); using what can be read, and keeping "
-                                               "the file as it is")
-                                    .arg(QDir::toNativeSeparators(filePath), result.problem);
+        qCWarning(lcStore).noquote() << QStringLiteral(
+                                            "Preferences: %1 is damaged (%2); using what can be read, and keeping "
+                                            "the file as it is")
+                                            .arg(QDir::toNativeSeparators(filePath), result.problem);
         return result.values;
     case PreferenceFileReader::Readable::nothing:
         break;
@@ -165,52 +168,6 @@ std::optional<bool> PreferenceStore::getBool(const QString &key) const
     if (!value.isBool())
         throwWrongType(key, QStringLiteral("a boolean"), value);
     return value.toBool();
-}
-
-std::optional<QStringList> PreferenceStore::getStringList(const QString &key) const
-{
-    const QJsonValue value = this->value(key);
-    if (value.isUndefined())
-        return std::nullopt;
-    if (!value.isArray())
-        throwWrongType(key, QStringLiteral("a list of strings"), value);
-    QStringList list;
-    const QJsonArray array = value.toArray();
-    list.reserve(array.size());
-    for (const QJsonValue &item : array) {
-        if (!item.isString())
-            throwWrongType(key, QStringLiteral("a list of strings"), value);
-        list.append(item.toString());
-    }
-    return list;
-}
-
-void PreferenceStore::setString(const QString &key, const QString &value)
-{
-    change([key, value](QJsonObject &values) { values.insert(key, value); });
-}
-
-void PreferenceStore::setBool(const QString &key, bool value)
-{
-    change([key, value](QJsonObject &values) { values.insert(key, value); });
-}
-
-void PreferenceStore::setStringList(const QString &key, const QStringList &value)
-{
-    const QJsonArray array = QJsonArray::fromStringList(value);
-    change([key, array](QJsonObject &values) { values.insert(key, array); });
-}
-
-void PreferenceStore::setStringLists(const QList<std::pair<QString, QStringList>> &lists)
-{
-    change([lists](QJsonObject &values) {
-        for (const auto &[key, list] : lists) {
-            if (list.isEmpty())
-                values.remove(key);
-            else
-                values.insert(key, QJsonArray::fromStringList(list));
-        }
-    });
 }
 
 void PreferenceStore::remove(const QString &key)
@@ -265,12 +222,12 @@ void PreferenceStore::takeLock(QLockFile &lock) const
             QString application;
             lock.getLockInfo(&pid, &host, &application);
             if (lock.removeStaleLockFile()) {
-                qWarning().noquote() << QStringLiteral(
-                                            "Preferences: took over %1, older than %2 s, of process %3 on %4")
-                                            .arg(QDir::toNativeSeparators(lockPath))
-                                            .arg(abandonedLockAge.count() / 1000)
-                                            .arg(pid)
-                                            .arg(host.isEmpty() ? QStringLiteral("an unknown machine") : host);
+                qCWarning(lcStore).noquote()
+                    << QStringLiteral("Preferences: took over %1, older than %2 s, of process %3 on %4")
+                           .arg(QDir::toNativeSeparators(lockPath))
+                           .arg(abandonedLockAge.count() / 1000)
+                           .arg(pid)
+                           .arg(host.isEmpty() ? QStringLiteral("an unknown machine") : host);
                 continue;
             }
         }

@@ -58,20 +58,11 @@ public:
     // a value of another type.
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
-    std::optional<QStringList> getStringList(const QString &key) const;
     // The raw value, Undefined when absent.
     QJsonValue value(const QString &key) const;
 
-    // Writes and removal, on disk when they return. Throw StoreError.
-    void setString(const QString &key, const QString &value);
-    void setBool(const QString &key, bool value);
-    // An empty list is stored as an empty list.
-    void setStringList(const QString &key, const QStringList &value);
+    // Removal, on disk when it returns. Throws StoreError.
     void remove(const QString &key);
-
-    // Several lists written in one file update: either all reach the disk or
-    // none does. An empty list removes its key.
-    void setStringLists(const QList<std::pair<QString, QStringList>> &values);
 
     // Applies `edit` to the file as it is on disk now, in one checked atomic
     // rewrite under the lock (see above). Throws StoreError; the edit is then

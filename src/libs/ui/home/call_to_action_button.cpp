@@ -1,23 +1,21 @@
 #include "home/call_to_action_button.h"
 
 #include "home/page_fonts.h"
+#include "theme/color_rules.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
-
 namespace {
 
 constexpr int overlayAlpha = 0x1F;
 
-double linearChannel(double channel)
-{
-    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
 } // namespace
+
+using ColorRules::Brightness;
+using ColorRules::composite;
+using ColorRules::estimateBrightness;
 
 CallToActionButton::CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap,
                                        QWidget *parent)
@@ -52,44 +50,6 @@ void CallToActionButton::setLabel(const QString &label)
 QString CallToActionButton::caption() const
 {
     return m_hovering ? text() + QStringLiteral(" >") : text();
-}
-
-double CallToActionButton::relativeLuminance(const QColor &color)
-{
-    const QColor rgb = color.toRgb();
-    // From the 8-bit channels in double precision (QColor's own F values are floats).
-    return 0.2126 * linearChannel(rgb.red() / 255.0) + 0.7152 * linearChannel(rgb.green() / 255.0)
-        + 0.0722 * linearChannel(rgb.blue() / 255.0);
-}
-
-double CallToActionButton::contrastTerm(double luminance)
-{
-    const double shifted = luminance + 0.05;
-    return shifted * shifted;
-}
-
-CallToActionButton::Brightness CallToActionButton::brightnessForTerm(double term)
-{
-    return term > 0.15 ? Brightness::light : Brightness::dark;
-}
-
-CallToActionButton::Brightness CallToActionButton::brightnessForLuminance(double luminance)
-{
-    return brightnessForTerm(contrastTerm(luminance));
-}
-
-CallToActionButton::Brightness CallToActionButton::estimateBrightness(const QColor &color)
-{
-    return brightnessForLuminance(relativeLuminance(color));
-}
-
-QColor CallToActionButton::composite(const QColor &overlay, const QColor &base)
-{
-    const double a = overlay.alpha() / 255.0;
-    const auto channel = [a](int over, int under) { return int(std::lround(a * over + (1 - a) * under)); };
-    const int alpha = int(std::lround(overlay.alpha() + (1 - a) * base.alpha()));
-    return QColor(channel(overlay.red(), base.red()), channel(overlay.green(), base.green()),
-                  channel(overlay.blue(), base.blue()), alpha);
 }
 
 QColor CallToActionButton::overlayColor() const

@@ -17,8 +17,6 @@ class CallToActionButton : public TapTarget
     Q_DISABLE_COPY_MOVE(CallToActionButton)
 
 public:
-    enum class Brightness { dark, light };
-
     CallToActionButton(const QString &label, const QColor &color, std::function<void()> onTap,
                        QWidget *parent = nullptr);
     ~CallToActionButton() override;
@@ -35,17 +33,6 @@ public:
     QColor backgroundColor() const;
     QColor overlayColor() const;
     QColor labelColor() const;
-
-    // WCAG 2.0 relative luminance of the colour's sRGB channels; alpha plays no part.
-    static double relativeLuminance(const QColor &color);
-    // (L + 0.05)^2, the term the brightness rule compares with 0.15.
-    static double contrastTerm(double luminance);
-    // Light when the term is greater than 0.15; equality counts as dark.
-    static Brightness brightnessForTerm(double term);
-    static Brightness brightnessForLuminance(double luminance);
-    static Brightness estimateBrightness(const QColor &color);
-    // `overlay` composited over `base` by source-over blending.
-    static QColor composite(const QColor &overlay, const QColor &base);
 
     static constexpr qreal radius = 8;
     static constexpr int horizontalPadding = 24;

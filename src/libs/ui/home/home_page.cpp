@@ -1,5 +1,6 @@
 #include "home/home_page.h"
 
+#include "logging.h"
 #include "theme/page_colors.h"
 #include "widgets/focus_frame.h"
 
@@ -8,6 +9,7 @@
 #include "platform/url_launcher.h"
 #include "registration/program_registration.h"
 #include "widgets/flow_layout.h"
+#include "widgets/frame_watcher.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
 #include "widgets/modal_overlay.h"
@@ -25,7 +27,6 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 HomePage::HomePage(ApplicationServices &services, QWidget *parent)
     : QWidget(parent)
@@ -121,6 +122,8 @@ void HomePage::buildFrame()
 
     m_scrollController = new ScrollController(m_scrollArea, this);
     m_messageHost = new MessageHost(this);
+    m_frameWatcher = new FrameWatcher(this);
+    connect(m_frameWatcher, &FrameWatcher::frameDrawn, this, &HomePage::afterFrame);
 }
 
 LanguageChip *HomePage::makeLanguageChip(Language language)
@@ -186,7 +189,7 @@ void HomePage::installTranslator(Language language)
         if (!translator) {
             translator = std::make_unique<QTranslator>();
             if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
-                qWarning().noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
+                qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
         }
         if (!translator->isEmpty() && QCoreApplication::installTranslator(translator.get()))
             m_installedTranslator = translator.get();
@@ -194,44 +197,7 @@ void HomePage::installTranslator(Language language)
     // The toolkit posts LanguageChange to every window; delivered now, every
     // widget has its new texts before the switch returns, in place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    layOutNow();
-}
-
-namespace {
-
-// Counts the layout requests delivered while it watches.
-class LayoutRequestCount : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::LayoutRequest;
-        return false;
-    }
-};
-
-} // namespace
-
-void HomePage::layOutNow()
-{
-    // New texts change the size of their widgets: each posts a layout request
-    // to its parent, whose layout then posts one to its own parent, out to the
-    // window. Delivered now, level by level, the page is laid out before its
-    // next frame. Left to the event loop, the toolkit's paint request (posted
-    // with the first new text) came first: it drew the new texts in the old
-    // geometry, and the layout that followed drew the whole window again.
-    LayoutRequestCount delivered;
-    qApp->installEventFilter(&delivered);
-    for (int level = 0; level < maxLayoutLevels; ++level) {
-        delivered.count = 0;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (delivered.count == 0)
-            break;
-    }
-    qApp->removeEventFilter(&delivered);
+    FrameWatcher::layOutNow();
 }
 
 void HomePage::changeEvent(QEvent *event)
@@ -260,42 +226,7 @@ void HomePage::requestFrame()
 void HomePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The page learns that a frame is being drawn from its window: every frame
-    // but the first comes with the update request the toolkit posts to the
-    // top-level widget; the first comes with the native window's exposure.
-    // The native window is watched only until that exposure: a filter on it
-    // slows down every event the window handles (a third more per frame).
-    QWidget *topLevel = window();
-    if (topLevel != m_watchedTopLevel) {
-        if (m_watchedTopLevel)
-            m_watchedTopLevel->removeEventFilter(this);
-        m_watchedTopLevel = topLevel;
-        topLevel->installEventFilter(this);
-    }
-    QWindow *nativeWindow = topLevel->windowHandle();
-    if (nativeWindow && !nativeWindow->isExposed() && nativeWindow != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = nativeWindow;
-        nativeWindow->installEventFilter(this);
-    }
-}
-
-bool HomePage::eventFilter(QObject *watched, QEvent *event)
-{
-    bool drawing = watched == m_watchedTopLevel && event->type() == QEvent::UpdateRequest;
-    if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_watchedWindow->isExposed()) {
-        drawing = true;
-        m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = nullptr;
-    }
-    if (drawing && !m_frameNoticeQueued) {
-        // The window draws while it handles this event; what waits for the
-        // frame runs right after, once the drawing is done.
-        m_frameNoticeQueued = true;
-        QMetaObject::invokeMethod(this, &HomePage::afterFrame, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
+    m_frameWatcher->watch(this);
 }
 
 bool HomePage::focusNextPrevChild(bool next)
@@ -307,7 +238,6 @@ bool HomePage::focusNextPrevChild(bool next)
 
 void HomePage::afterFrame()
 {
-    m_frameNoticeQueued = false;
     m_scrollArea->verticalScrollBar()->show();
     Q_EMIT frameDrawn();
     // The program dialog comes first; the rest of the page after its frame.
@@ -325,7 +255,7 @@ QCoro::Task<> HomePage::openLink(QString url)
         opened = co_await UrlLauncher::openExternal(QUrl(url));
     } catch (const std::exception &error) {
         // Told to the user like a refusal, by the message below.
-        qWarning().noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
+        qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
         opened = false;
     }
     if (opened || !self || !self->m_mounted)
@@ -349,8 +279,7 @@ void HomePage::showProgramDialog()
     auto *dialog = new ProgramDialog(m_language, this);
     m_programDialog = dialog;
     connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::setLanguage);
-    connect(dialog, &ProgramDialog::programChosen, this,
-            [this](const QString &program) { submitChosenProgram(program); });
+    connect(dialog, &ProgramDialog::programChosen, this, &HomePage::submitChosenProgram);
     connect(dialog, &ProgramDialog::closed, this, [this, dialog] {
         dialog->overlay()->deleteLater();
         if (m_mounted)
@@ -364,28 +293,30 @@ void HomePage::showProgramDialog()
     requestFrame();
 }
 
-QCoro::Task<> HomePage::submitChosenProgram(QString program)
+void HomePage::submitChosenProgram(const QString &program)
 {
-    QPointer<HomePage> self(this);
-    const QPointer<ProgramRegistration> registration(m_registration);
-    bool failed = false;
-    try {
-        co_await registration->submitChoice(program);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("The program choice could not be kept: ")
-                + QString::fromUtf8(error.what());
-        failed = true;
+    requestFrame();
+    // The outcome comes back once, as the task's value; nothing arrives once
+    // the page is gone.
+    QCoro::connect(m_registration->submitChoice(program), this,
+                   [this](const ChoiceOutcome &outcome) { finishChoice(outcome); });
+}
+
+void HomePage::finishChoice(const ChoiceOutcome &outcome)
+{
+    if (!m_mounted || outcome.fate == ChoiceOutcome::Fate::ignored)
+        return;
+    showOutcome(outcome.result);
+    if (!outcome.stored) {
+        // The choice is not on this computer's disk: say so even after a
+        // delivery, as the next start would ask again.
+        m_messageHost->showMessage(tr("Error: Your choice could not be saved on this computer."),
+                                   QColor::fromRgba(failureMessageColor));
     }
-    if (!self || !self->m_mounted)
-        co_return;
-    if (failed) {
-        // The choice could not be kept for a later attempt: say so rather than
-        // closing silently.
-        self->m_messageHost->showMessage(tr("Error: Your choice could not be saved on this computer."),
-                                         QColor::fromRgba(failureMessageColor));
-    }
-    if (self->m_programDialog)
-        self->m_programDialog->finishSaving();
+    requestFrame();
+    // Last: whoever learns that the dialog closed may take the page down.
+    if (m_programDialog)
+        m_programDialog->finishSaving();
 }
 
 void HomePage::showOutcome(const ProgramSubmissionResult &result)

@@ -18,6 +18,7 @@
 
 class ApplicationServices;
 class CallToActionSection;
+class FrameWatcher;
 class HeroSection;
 class LanguageChip;
 class MessageHost;
@@ -26,10 +27,10 @@ class ParagraphLabel;
 class PitchSection;
 class PrivacySection;
 class ProgramRegistration;
+struct ChoiceOutcome;
 struct ProgramSubmissionResult;
 class QScrollArea;
 class QTranslator;
-class QWindow;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
@@ -98,6 +99,9 @@ public:
     bool isProgramDialogVisible() const { return m_dialogState == DialogState::visible; }
     bool isSubmittingProgram() const;
     ProgramDialog *programDialog() const { return m_programDialog; }
+    // What Save in the dialog does: hands the choice to registration, tells
+    // its outcome in a message and then closes the dialog.
+    void submitChosenProgram(const QString &program);
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
     static constexpr QRgb successMessageColor = PageColors::successGreen;
@@ -125,7 +129,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The contents of blocks 2 to 8, in reading order (home_page_sections.cpp).
@@ -146,15 +149,11 @@ private:
     // Installs the catalogue of `language` (none for English) in place of the
     // one before, and delivers the toolkit's LanguageChange at once.
     void installTranslator(Language language);
-    // Delivers the pending layout requests, and those they set off, now.
-    void layOutNow();
-    // More than the page's nesting, from a text to the window.
-    static constexpr int maxLayoutLevels = 32;
     // Asks for a frame of the page, so that what waits for one runs soon.
     void requestFrame();
     void afterFrame();
     void showProgramDialog();
-    QCoro::Task<> submitChosenProgram(QString program);
+    void finishChoice(const ChoiceOutcome &outcome);
     void showOutcome(const ProgramSubmissionResult &result);
 
     ProgramRegistration *m_registration;
@@ -173,11 +172,7 @@ private:
     QList<PageBlock *> m_blocks;
     MessageHost *m_messageHost = nullptr;
     QPointer<ProgramDialog> m_programDialog;
-    // The window whose frames are watched (as a widget and as a native
-    // window), and whether a notice of a drawn frame is already on its way.
-    QPointer<QWidget> m_watchedTopLevel;
-    QPointer<QWindow> m_watchedWindow;
-    bool m_frameNoticeQueued = false;
+    FrameWatcher *m_frameWatcher = nullptr;
     // One translator per language, loaded at its first use; the installed one.
     std::array<std::unique_ptr<QTranslator>, allLanguages.size()> m_translators;
     QTranslator *m_installedTranslator = nullptr;

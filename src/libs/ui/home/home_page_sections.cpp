@@ -8,6 +8,7 @@
 #include "home/sections/privacy_section.h"
 #include "home/sections/resource_cards_section.h"
 #include "home/update_card.h"
+#include "widgets/frame_watcher.h"
 #include "widgets/message_host.h"
 #include "widgets/page_block.h"
 #include "widgets/paragraph_label.h"
@@ -133,7 +134,7 @@ void HomePage::finishBuilding()
         return;
     // Whoever asked needs the sections where they will be drawn: the page is
     // laid out, and the scroll area sized to it, now rather than in a later turn.
-    layOutNow();
+    FrameWatcher::layOutNow();
 }
 
 void HomePage::scheduleNextSection()

@@ -1,6 +1,7 @@
 #include "home/update_card.h"
 
 #include "home/page_fonts.h"
+#include "logging.h"
 #include "platform/link_safety.h"
 #include "services/update_link.h"
 #include "widgets/elided_label.h"
@@ -172,7 +173,8 @@ QCoro::Task<> UpdateCard::open()
         opened = co_await link->open();
     } catch (const std::exception &error) {
         // An error of the opener ends the action without a message.
-        qWarning().noquote() << QStringLiteral("Opening the update link failed: ") + QString::fromUtf8(error.what());
+        qCWarning(lcLinks).noquote() << QStringLiteral("Opening the update link failed: ")
+                + QString::fromUtf8(error.what());
         co_return;
     }
     // In the language current now, not at the tap.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "services/program_submission_result.h"
+
+// What became of the user's choice: the one answer of
+// ProgramRegistration::submitChoice.
+struct ChoiceOutcome {
+    enum class Fate {
+        // Confirmed by the endpoint.
+        delivered,
+        // Not confirmed (the result says why): queued, sent again at the next start.
+        queued,
+        // Nothing was done: another choice was being sent, or registration had ended.
+        ignored,
+    };
+
+    Fate fate = Fate::ignored;
+    ProgramSubmissionResult result;
+    // False when the choice is not on this computer's disk at the end (a
+    // damaged file, a read-only folder, a lock that cannot be had), whatever
+    // its fate: the next start would ask again, so the user must hear of it.
+    bool stored = true;
+};

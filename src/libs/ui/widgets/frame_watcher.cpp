@@ -1,0 +1,88 @@
+#include "widgets/frame_watcher.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// More than any widget tree's nesting, from a text to its window.
+constexpr int maxLayoutLevels = 32;
+
+// Counts the layout requests delivered while it watches.
+class LayoutRequestCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+} // namespace
+
+FrameWatcher::FrameWatcher(QObject *parent)
+    : QObject(parent)
+{ }
+
+FrameWatcher::~FrameWatcher() = default;
+
+void FrameWatcher::watch(QWidget *widget)
+{
+    QWidget *topLevel = widget->window();
+    if (topLevel != m_topLevel) {
+        if (m_topLevel)
+            m_topLevel->removeEventFilter(this);
+        m_topLevel = topLevel;
+        topLevel->installEventFilter(this);
+    }
+    QWindow *nativeWindow = topLevel->windowHandle();
+    if (nativeWindow && !nativeWindow->isExposed() && nativeWindow != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = nativeWindow;
+        nativeWindow->installEventFilter(this);
+    }
+}
+
+bool FrameWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    bool drawing = watched == m_topLevel && event->type() == QEvent::UpdateRequest;
+    if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
+        drawing = true;
+        m_window->removeEventFilter(this);
+        m_window = nullptr;
+    }
+    if (drawing && !m_noticeQueued) {
+        // The window draws while it handles this event; the notice runs right
+        // after, once the drawing is done.
+        m_noticeQueued = true;
+        QMetaObject::invokeMethod(this, &FrameWatcher::noticeFrame, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameWatcher::noticeFrame()
+{
+    m_noticeQueued = false;
+    Q_EMIT frameDrawn();
+}
+
+void FrameWatcher::layOutNow()
+{
+    // Only while it delivers: a filter on the application sees every event.
+    LayoutRequestCount delivered;
+    QCoreApplication::instance()->installEventFilter(&delivered);
+    for (int level = 0; level < maxLayoutLevels; ++level) {
+        delivered.count = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (delivered.count == 0)
+            break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&delivered);
+}
