@@ -17,16 +17,6 @@ namespace {
 
 using Service = ProgramPreferencesService;
 
-QJsonObject fileObject(const TempPreferences &prefs)
-{
-    return QJsonDocument::fromJson(prefs.readFile()).object();
-}
-
-void writeObject(const TempPreferences &prefs, const QJsonObject &object)
-{
-    prefs.writeFile(QJsonDocument(object).toJson());
-}
-
 // The program as a variant: invalid for none.
 QVariant programOf(const ProgramPreferencesSnapshot &snapshot)
 {
@@ -114,7 +104,7 @@ void ProgramPreferencesServiceTest::load()
 
     TempPreferences prefs;
     if (!stored.isEmpty())
-        writeObject(prefs, stored);
+        prefs.writeObject(stored);
     auto service = std::make_unique<Service>(prefs.openStore());
     const ProgramPreferencesSnapshot snapshot = service->load(isMacOS);
     QCOMPARE(snapshot.shouldShowForm, shouldShowForm);
@@ -127,7 +117,7 @@ void ProgramPreferencesServiceTest::load()
     if (stored.isEmpty())
         QCOMPARE(prefs.readFile(), QByteArray());
     else
-        QCOMPARE(fileObject(prefs), stored);
+        QCOMPARE(prefs.readObject(), stored);
 }
 
 void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType_data()
@@ -153,7 +143,7 @@ void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType()
     QFETCH(bool, isMacOS);
 
     TempPreferences prefs;
-    writeObject(prefs, stored);
+    prefs.writeObject(stored);
     auto service = std::make_unique<Service>(prefs.openStore());
     QVERIFY_THROWS_EXCEPTION(StoreError, service->load(isMacOS));
 }
@@ -162,7 +152,7 @@ void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
 {
     TempPreferences prefs;
     const QJsonObject before{{"userProgramMacOS", "old"}, {"hasSeenFormMacOS", false}, {"unrelated", "x"}};
-    writeObject(prefs, before);
+    prefs.writeObject(before);
     auto service = std::make_unique<Service>(prefs.openStore());
 
     service->saveProgram(false, "scratch");
@@ -170,7 +160,7 @@ void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
     QJsonObject expected = before;
     expected.insert("userProgram", "scratch");
     expected.insert("hasSeenForm", true);
-    QCOMPARE(fileObject(prefs), expected);
+    QCOMPARE(prefs.readObject(), expected);
 
     // Seen in the same run and after a restart.
     ProgramPreferencesSnapshot snapshot = service->load(false);
@@ -193,7 +183,7 @@ void ProgramPreferencesServiceTest::saveProgramOnMacOSWritesAllFourKeys()
                                {"hasSeenForm", true},
                                {"userProgramMacOS", "robotics"},
                                {"hasSeenFormMacOS", true}};
-    QCOMPARE(fileObject(prefs), expected);
+    QCOMPARE(prefs.readObject(), expected);
     for (const bool isMacOS : {true, false}) {
         const ProgramPreferencesSnapshot snapshot = service->load(isMacOS);
         QCOMPARE(snapshot.shouldShowForm, false);
@@ -209,7 +199,7 @@ void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
     service->saveProgram(false, "");
 
     // The flag stays set; an empty program asks for the form again.
-    QCOMPARE(fileObject(prefs), QJsonObject({{"userProgram", ""}, {"hasSeenForm", true}}));
+    QCOMPARE(prefs.readObject(), QJsonObject({{"userProgram", ""}, {"hasSeenForm", true}}));
     const ProgramPreferencesSnapshot snapshot = service->load(false);
     QCOMPARE(snapshot.shouldShowForm, true);
     QCOMPARE(snapshot.program, std::optional<QString>(""));
@@ -227,7 +217,7 @@ void ProgramPreferencesServiceTest::enqueueKeepsOrderAndDuplicates()
 
     const QStringList expected{"A", "B", "A"};
     QCOMPARE(service->pendingPrograms(), expected);
-    QCOMPARE(fileObject(prefs).value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
+    QCOMPARE(prefs.readObject().value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
 }
 
 void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue_data()
@@ -242,14 +232,14 @@ void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue()
 {
     QFETCH(QStringList, programs);
     TempPreferences prefs;
-    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A", "B"}}});
+    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A", "B"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
     service->savePendingPrograms(programs);
 
     QCOMPARE(service->pendingPrograms(), programs);
     // An empty queue stays as an empty list under its key.
-    QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray::fromStringList(programs)}}));
+    QCOMPARE(prefs.readObject(), QJsonObject({{"pendingProgramQueue", QJsonArray::fromStringList(programs)}}));
 }
 
 void ProgramPreferencesServiceTest::writeBackPendingPrograms_data()
@@ -279,19 +269,19 @@ void ProgramPreferencesServiceTest::writeBackPendingPrograms()
     QFETCH(QStringList, expected);
 
     TempPreferences prefs;
-    writeObject(prefs, {{"pendingProgramQueue", QJsonArray::fromStringList(queueNow)}});
+    prefs.writeObject({{"pendingProgramQueue", QJsonArray::fromStringList(queueNow)}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
     service->writeBackPendingPrograms(taken, remaining);
 
     QCOMPARE(service->pendingPrograms(), expected);
-    QCOMPARE(fileObject(prefs).value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
+    QCOMPARE(prefs.readObject().value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
 }
 
 void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart()
 {
     TempPreferences prefs;
-    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}, {"userProgram", "B"}});
+    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}}, {"userProgram", "B"}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
     service->markSubmissionStarted("B");
@@ -301,7 +291,7 @@ void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart
     service->recoverInterruptedSubmissions();
     QCOMPARE(service->pendingPrograms(), QStringList({"A", "B", "C"}));
     const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}, {"userProgram", "B"}};
-    QCOMPARE(fileObject(prefs), expected);
+    QCOMPARE(prefs.readObject(), expected);
 
     // A second recovery finds nothing left to move.
     service = std::make_unique<Service>(prefs.openStore());
@@ -318,18 +308,18 @@ void ProgramPreferencesServiceTest::deliveredSubmissionIsNotRecovered()
     service->markSubmissionStarted("C");
     service->markSubmissionDelivered("B");
     service->markSubmissionDelivered("C");
-    QCOMPARE(fileObject(prefs), QJsonObject());
+    QCOMPARE(prefs.readObject(), QJsonObject());
 
     service = std::make_unique<Service>(prefs.openStore());
     service->recoverInterruptedSubmissions();
     QCOMPARE(service->pendingPrograms(), QStringList());
-    QCOMPARE(fileObject(prefs), QJsonObject());
+    QCOMPARE(prefs.readObject(), QJsonObject());
 }
 
 void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
 {
     TempPreferences prefs;
-    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}});
+    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
     service->markSubmissionStarted("B");
@@ -342,10 +332,10 @@ void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
     QCOMPARE(inProgress, QStringList{"C"});
     const QJsonObject expected{{"pendingProgramQueue", QJsonArray{"A", "B"}},
                                {Service::submissionsInProgressKey, QJsonArray{"C"}}};
-    QCOMPARE(fileObject(prefs), expected);
+    QCOMPARE(prefs.readObject(), expected);
 
     service->queueUnconfirmedSubmission("C");
-    QCOMPARE(fileObject(prefs), QJsonObject({{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}}));
+    QCOMPARE(prefs.readObject(), QJsonObject({{"pendingProgramQueue", QJsonArray{"A", "B", "C"}}}));
 
     // Nothing is queued twice after a restart.
     service = std::make_unique<Service>(prefs.openStore());
@@ -356,7 +346,7 @@ void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
 void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
 {
     TempPreferences prefs;
-    writeObject(prefs, {{"pendingProgramQueue", QJsonArray{"A"}}});
+    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
     service->saveProgramAndMarkSubmissionStarted(false, "Pellaro");
@@ -364,7 +354,7 @@ void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
                                {"userProgram", "Pellaro"},
                                {"hasSeenForm", true},
                                {Service::submissionsInProgressKey, QJsonArray{"Pellaro"}}};
-    QCOMPARE(fileObject(prefs), expected);
+    QCOMPARE(prefs.readObject(), expected);
 
     // Killed now: the next start neither asks (the form is filled in) nor
     // forgets the value (it joins the queue).
@@ -407,7 +397,7 @@ void ProgramPreferencesServiceTest::damagedListsBlockNothing()
     QCOMPARE(service->pendingPrograms(), readable);
     const DebugLogCapture log;
     service->recoverInterruptedSubmissions();
-    QCOMPARE(fileObject(prefs), QJsonDocument::fromJson(repaired).object());
+    QCOMPARE(prefs.readObject(), QJsonDocument::fromJson(repaired).object());
     QCOMPARE(log.lines().size(), logLines);
 
     // Later writes go on working, and keep what was set aside.
@@ -417,10 +407,10 @@ void ProgramPreferencesServiceTest::damagedListsBlockNothing()
     for (const QJsonValue &value : QJsonDocument::fromJson(repaired).object().value("pendingProgramQueue").toArray())
         expectedQueue.append(value.toString());
     QCOMPARE(service->pendingPrograms(), expectedQueue << "D");
-    QVERIFY(!fileObject(prefs).contains(Service::submissionsInProgressKey));
+    QVERIFY(!prefs.readObject().contains(Service::submissionsInProgressKey));
     for (const QString &key : QJsonDocument::fromJson(repaired).object().keys()) {
         if (key.endsWith(QLatin1String("Unreadable")))
-            QCOMPARE(fileObject(prefs).value(key), QJsonDocument::fromJson(repaired).object().value(key));
+            QCOMPARE(prefs.readObject().value(key), QJsonDocument::fromJson(repaired).object().value(key));
     }
 }
 
@@ -431,26 +421,26 @@ void ProgramPreferencesServiceTest::setAsideKeepsEachValueOnceAndABoundedAmount(
     // A start that meets the given damage in the queue, beside what an earlier
     // start set aside (as a program that keeps writing it would leave it).
     const auto startWithDamage = [&prefs](const QJsonArray &damage) {
-        QJsonObject stored = fileObject(prefs);
+        QJsonObject stored = prefs.readObject();
         QJsonArray queue{QStringLiteral("A")};
         for (const QJsonValue &item : damage)
             queue.append(item);
         stored.insert(Service::pendingProgramQueueKey, queue);
-        writeObject(prefs, stored);
+        prefs.writeObject(stored);
         Service(prefs.openStore()).recoverInterruptedSubmissions();
     };
 
     // The same damage at thirty starts is set aside once.
     for (int start = 0; start < 30; ++start)
         startWithDamage({7, QJsonValue::Null, QJsonObject{{"x", 1}}});
-    QCOMPARE(fileObject(prefs).value(asideKey).toArray(), (QJsonArray{7, QJsonValue::Null, QJsonObject{{"x", 1}}}));
-    QCOMPARE(fileObject(prefs).value(Service::pendingProgramQueueKey).toArray(), QJsonArray{QStringLiteral("A")});
+    QCOMPARE(prefs.readObject().value(asideKey).toArray(), (QJsonArray{7, QJsonValue::Null, QJsonObject{{"x", 1}}}));
+    QCOMPARE(prefs.readObject().value(Service::pendingProgramQueueKey).toArray(), QJsonArray{QStringLiteral("A")});
 
     // New damage at every start: the oldest entries go, with a warning.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps at most 32 entries .* dropped")));
     for (int start = 0; start < 40; ++start)
         startWithDamage({QJsonObject{{"start", start}}});
-    QJsonArray aside = fileObject(prefs).value(asideKey).toArray();
+    QJsonArray aside = prefs.readObject().value(asideKey).toArray();
     QCOMPARE(aside.size(), Service::maxSetAsideEntries);
     QCOMPARE(aside.first(), QJsonValue(QJsonObject{{"start", 40 - Service::maxSetAsideEntries}}));
     QCOMPARE(aside.last(), QJsonValue(QJsonObject{{"start", 39}}));
@@ -459,7 +449,7 @@ void ProgramPreferencesServiceTest::setAsideKeepsEachValueOnceAndABoundedAmount(
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeps at most .* dropped")));
     startWithDamage({QJsonObject{{"big", QString(10000, QLatin1Char('x'))}},
                      QJsonObject{{"big", QString(10000, QLatin1Char('y'))}}});
-    aside = fileObject(prefs).value(asideKey).toArray();
+    aside = prefs.readObject().value(asideKey).toArray();
     QVERIFY(QJsonDocument(aside).toJson(QJsonDocument::Compact).size() <= Service::maxSetAsideBytes + 2);
     QCOMPARE(aside.last().toObject().value("big").toString(), QString(10000, QLatin1Char('y')));
     QCOMPARE(Service(prefs.openStore()).pendingPrograms(), QStringList{QStringLiteral("A")});

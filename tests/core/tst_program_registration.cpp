@@ -31,19 +31,6 @@ QStringList storedQueue(const TempPreferences &preferences)
     return storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue"));
 }
 
-QByteArray classBody(const QString &program)
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("class"), program}}).toJson(QJsonDocument::Compact);
-}
-
-FakeEndpoint::Response answer(int status, std::chrono::milliseconds delay = 0ms)
-{
-    FakeEndpoint::Response response;
-    response.status = status;
-    response.delay = delay;
-    return response;
-}
-
 ProgramSubmissionStatus statusOf(const QSignalSpy &outcomes, int index)
 {
     return outcomes.at(index).at(0).value<ProgramSubmissionResult>().status;

@@ -20,16 +20,6 @@ namespace {
 
 const QString linkKey = QStringLiteral("lastNotificationUrl");
 
-void writeObject(const TempPreferences &prefs, const QJsonObject &object)
-{
-    prefs.writeFile(QJsonDocument(object).toJson());
-}
-
-QJsonObject fileObject(const TempPreferences &prefs)
-{
-    return QJsonDocument::fromJson(prefs.readFile()).object();
-}
-
 // The text of the error the store itself gives for the file as it stands now.
 QString storeErrorForLinkKey(const TempPreferences &prefs)
 {
@@ -44,7 +34,7 @@ QString storeErrorForLinkKey(const TempPreferences &prefs)
 // Stores `text` as the update link and has `link` read it.
 void storeLink(const TempPreferences &prefs, UpdateLink &link, const QString &text)
 {
-    writeObject(prefs, {{linkKey, text}});
+    prefs.writeObject({{linkKey, text}});
     link.load();
 }
 
@@ -109,7 +99,7 @@ void UpdateLinkTest::loadHoldsTheLinkTrimmed()
 {
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    writeObject(prefs, {{linkKey, "  \thttps://example.org/update?id=7 \n"}});
+    prefs.writeObject({{linkKey, "  \thttps://example.org/update?id=7 \n"}});
     QSignalSpy changes(&link, &UpdateLink::changed);
 
     link.load();
@@ -119,19 +109,19 @@ void UpdateLinkTest::loadHoldsTheLinkTrimmed()
     QVERIFY(link.isLoaded());
     QVERIFY(link.isLoaded());
     // Loading only reads.
-    QCOMPARE(fileObject(prefs), QJsonObject({{linkKey, "  \thttps://example.org/update?id=7 \n"}}));
+    QCOMPARE(prefs.readObject(), QJsonObject({{linkKey, "  \thttps://example.org/update?id=7 \n"}}));
 }
 
 void UpdateLinkTest::secondLoadReadsNothing()
 {
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    writeObject(prefs, {{linkKey, "https://example.org/first"}});
+    prefs.writeObject({{linkKey, "https://example.org/first"}});
     link.load();
     QCOMPARE(link.value(), std::optional<QString>("https://example.org/first"));
 
     // Even with a changed file, the first value stays for the run.
-    writeObject(prefs, {{linkKey, "https://example.org/second"}});
+    prefs.writeObject({{linkKey, "https://example.org/second"}});
     link.load();
     QCOMPARE(link.value(), std::optional<QString>("https://example.org/first"));
 }
@@ -165,7 +155,7 @@ void UpdateLinkTest::failedLoad()
 
     // Once the file is fixed, the next run reads it.
     log.clear();
-    writeObject(prefs, {{linkKey, " https://example.org/fixed "}});
+    prefs.writeObject({{linkKey, " https://example.org/fixed "}});
     UpdateLink nextRun(prefs.openStore());
     nextRun.load();
     QCOMPARE(nextRun.value(), std::optional<QString>("https://example.org/fixed"));
@@ -235,7 +225,7 @@ void UpdateLinkTest::openHandsTheTrimmedLinkToTheLauncher()
     QFETCH(bool, expected);
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    writeObject(prefs, {{linkKey, "\n https://example.org/updates/2024?lang=de \t"}});
+    prefs.writeObject({{linkKey, "\n https://example.org/updates/2024?lang=de \t"}});
     link.load();
     LauncherSpy launcher{LauncherSpy::Answer(answer)};
     launcher.setDelay(5);
@@ -396,7 +386,7 @@ void UpdateLinkTest::clearEmptiesTheObservableBeforeTheRemoval()
 {
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    writeObject(prefs, {{linkKey, "https://example.org/update"}, {"userProgram", "scratch"}});
+    prefs.writeObject({{linkKey, "https://example.org/update"}, {"userProgram", "scratch"}});
     link.load();
     QCOMPARE(link.value(), std::optional<QString>("https://example.org/update"));
     // What a listener sees, and what the file holds, when it is told.
@@ -404,7 +394,7 @@ void UpdateLinkTest::clearEmptiesTheObservableBeforeTheRemoval()
     QJsonValue storedWhenTold;
     QObject::connect(&link, &UpdateLink::changed, this, [&] {
         seenByListener = link.value();
-        storedWhenTold = fileObject(prefs).value(linkKey);
+        storedWhenTold = prefs.readObject().value(linkKey);
     });
     const DebugLogCapture log;
 
@@ -413,7 +403,7 @@ void UpdateLinkTest::clearEmptiesTheObservableBeforeTheRemoval()
     QCOMPARE(seenByListener, std::nullopt);
     QCOMPARE(storedWhenTold, QJsonValue("https://example.org/update"));
     QCOMPARE(link.value(), std::nullopt);
-    QCOMPARE(fileObject(prefs), QJsonObject({{"userProgram", "scratch"}}));
+    QCOMPARE(prefs.readObject(), QJsonObject({{"userProgram", "scratch"}}));
     QCOMPARE(log.lines(), QStringList());
 }
 
@@ -429,7 +419,7 @@ void UpdateLinkTest::clearKeepsNoneWhenTheRemovalFails()
     QFETCH(bool, storeUnobtainable);
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    writeObject(prefs, {{linkKey, "https://example.org/update"}});
+    prefs.writeObject({{linkKey, "https://example.org/update"}});
     link.load();
     QCOMPARE(link.value(), std::optional<QString>("https://example.org/update"));
 
@@ -468,13 +458,13 @@ void UpdateLinkTest::loadAfterClearReadsNothing()
 {
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    writeObject(prefs, {{linkKey, "https://example.org/update"}});
+    prefs.writeObject({{linkKey, "https://example.org/update"}});
     link.load();
     link.clear();
-    QCOMPARE(fileObject(prefs), QJsonObject());
+    QCOMPARE(prefs.readObject(), QJsonObject());
 
     // A link that reappears in the file is not picked up in this run.
-    writeObject(prefs, {{linkKey, "https://example.org/again"}});
+    prefs.writeObject({{linkKey, "https://example.org/again"}});
     link.load();
     QCOMPARE(link.value(), std::nullopt);
 }

@@ -3,6 +3,8 @@
 #include "test_certificates.h"
 
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QSslServer>
 #include <QSslSocket>
@@ -415,4 +417,17 @@ void FakeEndpoint::markClosed(const std::shared_ptr<Connection> &connection)
     ConnectionRecord &record = m_connectionRecords[connection->index];
     if (record.isOpen())
         record.closedMs = m_clock.elapsed();
+}
+
+FakeEndpoint::Response answer(int status, std::chrono::milliseconds delay)
+{
+    FakeEndpoint::Response response;
+    response.status = status;
+    response.delay = delay;
+    return response;
+}
+
+QByteArray classBody(const QString &program)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("class"), program}}).toJson(QJsonDocument::Compact);
 }

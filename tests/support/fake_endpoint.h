@@ -149,3 +149,9 @@ private:
     bool m_offerHttp2 = false;
     std::chrono::milliseconds m_idleTimeout{0};
 };
+
+// An answer of `status`, after `delay`.
+FakeEndpoint::Response answer(int status, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+
+// The body a registration of `program` carries: {"class":"<program>"}.
+QByteArray classBody(const QString &program);

@@ -58,3 +58,13 @@ QStringList storedStringList(const QByteArray &content, const QString &key)
         list.append(value.toString());
     return list;
 }
+
+QJsonObject TempPreferences::readObject() const
+{
+    return QJsonDocument::fromJson(readFile()).object();
+}
+
+void TempPreferences::writeObject(const QJsonObject &object) const
+{
+    writeFile(QJsonDocument(object).toJson());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ public:
     // Replaces the file's content as another process (or a user) would.
     void writeFile(const QByteArray &content) const;
     QByteArray readFile() const;
+    // The file as a JSON object (empty when it is not one), and written as one.
+    QJsonObject readObject() const;
+    void writeObject(const QJsonObject &object) const;
     // A store on the file, reading it afresh as a new process would.
     std::shared_ptr<PreferenceStore> openStore() const;
 };

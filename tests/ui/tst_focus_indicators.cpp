@@ -6,6 +6,7 @@
 #include "home/program_dialog.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "settle.h"
 #include "temp_preferences.h"
 #include "theme/color_rules.h"
 
@@ -19,14 +20,6 @@ namespace {
 double contrast(QRgb a, QRgb b)
 {
     return ColorRules::contrastRatio(QColor::fromRgb(a), QColor::fromRgb(b));
-}
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 // What the window shows around the control.

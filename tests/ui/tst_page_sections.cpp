@@ -13,6 +13,7 @@
 #include "paint_count.h"
 #include "services/update_link.h"
 #include "settings/site_links.h"
+#include "settle.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 #include "widgets/broken_image_icon.h"
@@ -48,14 +49,6 @@ bool writeUndecodableCopy(const QString &from, const QString &to)
         content[i] = char(0xA5);
     QFile target(to);
     return target.open(QIODevice::WriteOnly) && target.write(content) == content.size();
-}
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 // The window at a given size, shown and laid out.

@@ -48,22 +48,9 @@ QStringList storedList(const TempPreferences &preferences, const QString &key)
     return storedStringList(preferences.readFile(), key);
 }
 
-QByteArray classBody(const QString &program)
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("class"), program}}).toJson(QJsonDocument::Compact);
-}
-
 QByteArray preferencesJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson();
-}
-
-FakeEndpoint::Response answer(int status, std::chrono::milliseconds delay = 0ms)
-{
-    FakeEndpoint::Response response;
-    response.status = status;
-    response.delay = delay;
-    return response;
 }
 
 // The dialog is deleted soon after it has closed.

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "offline_page.h"
 #include "services/update_link.h"
+#include "settle.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
@@ -22,14 +23,6 @@
 #include <optional>
 
 namespace {
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 PageBlock *blockNamed(const HomePage &page, const char *name)
 {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoreApplication>
+
+// Delivers what is posted, and what that posts in turn, a few rounds deep:
+// the layouts, paints and queued calls one change sets off.
+inline void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
