@@ -200,7 +200,8 @@ void ProgramFlowTest::registeredUserIsNotAsked()
 {
     m_preferences->writeFile(preferencesJson(registered));
     auto window = openWindow();
-    QTest::qWait(300);
+    // Whole only after the frame at which a requested dialog would have opened.
+    QTRY_VERIFY(window->homePage()->isFullyBuilt());
     QVERIFY(!window->homePage()->programDialog());
     QVERIFY(!window->homePage()->isProgramDialogPending());
     QCOMPARE(m_endpoint->requests().size(), 0);
@@ -297,7 +298,7 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
 
     // A new window in the same process asks nothing and sends nothing again.
     auto next = openWindow();
-    QTest::qWait(200);
+    QTRY_VERIFY(next->homePage()->isFullyBuilt());
     QVERIFY(!next->homePage()->programDialog());
     QCOMPARE(m_endpoint->requests().size(), 1);
 }
@@ -532,7 +533,7 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     m_endpoint->setDefaultResponse(answer(200, 200ms));
     auto window = openWindow();
     HomePage *page = window->homePage();
-    QTest::qWait(50);
+    QTRY_VERIFY(page->isFullyBuilt());
     auto first = page->registration()->submitChoice(QStringLiteral("Pellaro"));
     QVERIFY(page->isSubmittingProgram());
     QCoro::waitFor(page->registration()->submitChoice(QStringLiteral("Dunvarra Arts")));
