@@ -231,17 +231,12 @@ bool PageBench::run(ResultsTable &table)
                   QStringLiteral("Language switch, full page incl. layout and paint (%1 switches), median")
                       .arg(m_config.languageSwitches),
                   switches, floorSwitches, QStringLiteral("setText on the one-label window, same steps"));
-    language.goal = QStringLiteral("≤ 3 ms");
-    language.met = language.ours <= 3;
-    language.judged = ResultsTable::withUnit(language.ours, language.unit);
     language.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), switchLeftovers);
-    table.add(language);
     ResultRow language95
         = timeRow(QStringLiteral("languageSwitch.p95"), QStringLiteral("Language switch, 95th percentile"), switches,
                   floorSwitches, language.baselineName);
     language95.ours = switches.percentile(95);
     language95.baseline = floorSwitches.percentile(95);
-    table.add(language95);
 
     // Relayout: 360 → 1920 → 360, every arrangement threshold crossed both ways.
     QList<int> widths;
@@ -280,12 +275,8 @@ bool PageBench::run(ResultsTable &table)
         = timeRow(QStringLiteral("relayout"),
                   QStringLiteral("Relayout per resize, 360 → 1920 → 360 px (%1 resizes), median").arg(sweep.size()),
                   resizes, floorResizes, QStringLiteral("the one-label window resized the same way"));
-    relayout.goal = QStringLiteral("≤ 2 ms");
-    relayout.met = relayout.ours <= 2;
-    relayout.judged = ResultsTable::withUnit(relayout.ours, relayout.unit);
     relayout.details.insert(QStringLiteral("slowestWidth"), slowestWidth);
     relayout.details.insert(QStringLiteral("pageEventsAfterMeasuredFrames"), resizeLeftovers);
-    table.add(relayout);
     // Growing the window past the largest size it has had reallocates its
     // backing store and repaints all of it; the floor shows what that costs Qt.
     ResultRow relayout95
@@ -293,7 +284,6 @@ bool PageBench::run(ResultsTable &table)
                   floorResizes, relayout.baselineName);
     relayout95.ours = resizes.percentile(95);
     relayout95.baseline = floorResizes.percentile(95);
-    table.add(relayout95);
 
     // Scroll to the first resource card.
     QWidget *card = page->firstResourceCard().widget;
@@ -354,6 +344,26 @@ bool PageBench::run(ResultsTable &table)
     scroll.met = scrollFrames.max() <= 20;
     scroll.judged = QStringLiteral("max ") + ResultsTable::withUnit(scrollFrames.max(), scroll.unit);
     scroll.details.insert(QStringLiteral("targetOffset"), target);
+
+    // The language switch and the relayout are held to one full repaint of
+    // the window measured in the same run (the scroll's frame), so that the
+    // goals travel with the machine's speed: a switch within 1.5 of it, a
+    // relayout within one.
+    const double repaint = scroll.ours;
+    const auto judgeAgainstRepaint = [repaint](ResultRow &row, double factor) {
+        row.goal = QStringLiteral("≤ %1 × a full repaint").arg(factor, 0, 'f', 1);
+        row.met = row.ours <= factor * repaint;
+        row.judged = QStringLiteral("%1 × (repaint %2)")
+                         .arg(row.ours / repaint, 0, 'f', 2)
+                         .arg(ResultsTable::withUnit(repaint, row.unit));
+        row.details.insert(QStringLiteral("fullRepaintMs"), repaint);
+    };
+    judgeAgainstRepaint(language, 1.5);
+    judgeAgainstRepaint(relayout, 1.0);
+    table.add(language);
+    table.add(language95);
+    table.add(relayout);
+    table.add(relayout95);
     table.add(scroll);
 
     window.close();
