@@ -56,6 +56,7 @@ class FocusIndicatorsTest : public QObject
 private Q_SLOTS:
     void everyControlShowsItsFocus_data();
     void everyControlShowsItsFocus();
+    void pageFrameMarksOnlyTheKeyboardsFocus();
 };
 
 void FocusIndicatorsTest::everyControlShowsItsFocus_data()
@@ -121,6 +122,40 @@ void FocusIndicatorsTest::everyControlShowsItsFocus()
                          .arg(box.height());
     }
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+}
+
+void FocusIndicatorsTest::pageFrameMarksOnlyTheKeyboardsFocus()
+{
+    TempPreferences preferences;
+    preferences.writeFile(registeredUserPreferences);
+    TestWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *scrollArea = window.homePage()->findChild<QScrollArea *>();
+    QVERIFY(scrollArea);
+    auto *frame = scrollArea->findChild<QWidget *>(QStringLiteral("focusFrame"));
+    QVERIFY(frame);
+
+    // The window's own first focus and a click's: focused, nothing drawn.
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+        scrollArea->clearFocus();
+        scrollArea->setFocus(reason);
+        settle();
+        QVERIFY(scrollArea->hasFocus());
+        QVERIFY2(!frame->isVisible(), qPrintable(QString::number(reason)));
+    }
+    // Tab or Shift+Tab: the ring, kept when the window comes back to the front.
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
+        scrollArea->clearFocus();
+        scrollArea->setFocus(reason);
+        settle();
+        QVERIFY(frame->isVisible());
+    }
+    scrollArea->clearFocus();
+    scrollArea->setFocus(Qt::ActiveWindowFocusReason);
+    settle();
+    QVERIFY(frame->isVisible());
 }
 
 QTEST_MAIN(FocusIndicatorsTest)

@@ -2,7 +2,7 @@
 
 #include "theme/page_colors.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 FocusFrame::FocusFrame(QWidget *watched)
@@ -14,7 +14,7 @@ FocusFrame::FocusFrame(QWidget *watched)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(watched->rect());
-    setVisible(watched->hasFocus());
+    hide();
     watched->installEventFilter(this);
 }
 
@@ -24,11 +24,20 @@ bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watched) {
         switch (event->type()) {
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
+            // Only focus the keyboard brought shows: the window's own first
+            // focus or a click marks nothing. Coming back to the window keeps
+            // what it showed before.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+                m_fromKeyboard = true;
+            else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_fromKeyboard = false;
             setGeometry(m_watched->rect());
-            show();
+            setVisible(m_fromKeyboard);
             raise();
             break;
+        }
         case QEvent::FocusOut:
             hide();
             break;

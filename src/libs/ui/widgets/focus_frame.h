@@ -6,7 +6,9 @@
 // draws none itself (the page's scroll area, which the keys scroll): two
 // lines of 2 px, dark outside and white inside, so that one of them stands
 // out against any colour beneath. It follows the widget's size, lets every
-// click through, and shows only while the widget has the focus.
+// click through, and shows only while the widget has a focus the keyboard
+// gave it (Tab, Shift+Tab, a shortcut): not the window's first focus, nor a
+// click's.
 class FocusFrame : public QWidget
 {
     Q_OBJECT
@@ -24,4 +26,5 @@ protected:
 
 private:
     QWidget *m_watched;
+    bool m_fromKeyboard = false;
 };
