@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """The registration endpoint for scripts/windows-installer-check: HTTPS on
 127.0.0.1:<port> with the tests' server certificate, answering every POST
-with 201 and appending one JSON line per request to a file. It creates the
-ready file once it listens and stops by itself after a time limit.
+with 201 and appending one JSON line per request to a file. While a file
+<requests.jsonl>.hold exists, a request is recorded and then held without an
+answer until that file is removed, when its connection is closed: a
+registration in flight for as long as the check needs. It creates the ready
+file once it listens and stops by itself after a time limit.
 
 Usage: windows-check-endpoint.py <port> <cert.pem> <key.pem> <requests.jsonl> <ready file> <seconds>
 """
 import http.server
 import json
+import os
 import ssl
 import sys
 import threading
+import time
 
 
 def main():
@@ -28,8 +33,15 @@ def main():
                 "authorization": self.headers.get("Authorization", ""),
                 "body": body.decode("utf-8", "replace"),
             }
+            held = os.path.exists(requests_file + ".hold")
+            record["held"] = held
             with open(requests_file, "a", encoding="utf-8") as out:
                 out.write(json.dumps(record) + "\n")
+            if held:
+                while os.path.exists(requests_file + ".hold"):
+                    time.sleep(0.05)
+                self.close_connection = True
+                return
             answer = b'{"ok":true}'
             self.send_response(201)
             self.send_header("Content-Type", "application/json")

@@ -615,7 +615,7 @@ windows_import_dependencies() {
     local archive="$source"
     [ ! -d "$source" ] || archive="${source%/}/$windows_dependency_archive"
     if [ ! -f "$archive" ] || [ "$(basename "$archive")" != "$windows_dependency_archive" ]; then
-        echo "== windows: no archive $windows_dependency_archive in $(dirname "$archive"); the cache will be built"
+        echo "== windows: no archive $windows_dependency_archive at $source; the cache will be built"
         return 0
     fi
     local expected actual

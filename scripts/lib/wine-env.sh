@@ -64,3 +64,16 @@ wine_with_test_ca() {
         exit $status
     ' wine-with-test-ca "$pem" "$@"
 }
+
+# Windows' interface fonts in the prefix <WINEPREFIX>: Segoe UI (what Windows
+# 10 and 11 give Qt as the system font) and Wine's own default Tahoma and
+# MS Shell Dlg, all drawn with Open Sans (Debian's fonts-open-sans), a sans
+# serif of close metrics by Segoe UI's designer. Without it the prefix has no
+# Segoe UI and screenshots fall back to a serif face.
+wine_map_interface_fonts() {
+    local face
+    for face in "Segoe UI" "Segoe UI Semibold" "Segoe UI Light" "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "Open Sans" /f \
+            > /dev/null 2>&1 || return 1
+    done
+}
