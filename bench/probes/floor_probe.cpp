@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
     QTimer::singleShot(20'000, &application, [] { QCoreApplication::exit(4); });
     const int status = QApplication::exec();
 
-    ProbeReport::print({{QStringLiteral("mainNs"), mainNs},
+    ProbeReport::print({{QStringLiteral("createdNs"), ProbeReport::createdNs()},
+                        {QStringLiteral("mainNs"), mainNs},
                         {QStringLiteral("applicationNs"), applicationNs},
                         {QStringLiteral("configuredNs"), applicationNs},
                         {QStringLiteral("shownNs"), shownNs},

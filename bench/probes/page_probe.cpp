@@ -73,7 +73,8 @@ int main(int argc, char *argv[])
     const int status = QApplication::exec();
 
     ProbeReport::print(
-        {{QStringLiteral("mainNs"), mainNs},
+        {{QStringLiteral("createdNs"), ProbeReport::createdNs()},
+         {QStringLiteral("mainNs"), mainNs},
          {QStringLiteral("applicationNs"), applicationNs},
          {QStringLiteral("configuredNs"), configuredNs},
          {QStringLiteral("shownNs"), shownNs},
