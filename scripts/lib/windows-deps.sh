@@ -194,39 +194,38 @@ windows_apt_source() {
     fi
 }
 
-# The newest version of a source package that the private index lists.
-windows_newest_version() {
-    local package="$1" newest="" version
+# The newest of the Debian versions on standard input, of those whose
+# upstream version is <upstream> when one is given; nothing when none is.
+windows_newest_listed() {
+    local upstream="${1:-}" newest="" version plain
     while read -r version; do
+        plain="${version#*:}"
+        plain="${plain%-*}"
+        plain="${plain%%+*}"
+        [ -z "$upstream" ] || [ "$plain" = "$upstream" ] || continue
         if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
             newest="$version"
         fi
-    done < <(apt-cache "${windows_apt_args[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p')
-    if [ -z "$newest" ]; then
-        echo "windows: the $(windows_source_release) source index lists no $package" >&2
-        return 1
-    fi
-    echo "$newest"
+    done
+    [ -n "$newest" ] && echo "$newest"
+}
+
+# The newest version of a source package that the private index lists.
+windows_newest_version() {
+    local package="$1"
+    apt-cache "${windows_apt_args[@]}" showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' \
+        | windows_newest_listed \
+        || { echo "windows: the $(windows_source_release) source index lists no $package" >&2; return 1; }
 }
 
 # The newest version of a binary package whose upstream version is the
 # given one (Qt's own translations of the same Qt release).
 windows_newest_binary_of_upstream() {
-    local package="$1" upstream="$2" newest="" version
-    while read -r version; do
-        local plain="${version#*:}"
-        plain="${plain%-*}"
-        plain="${plain%%+*}"
-        [ "$plain" = "$upstream" ] || continue
-        if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
-            newest="$version"
-        fi
-    done < <(apt-cache "${windows_apt_args[@]}" show "$package" 2>/dev/null | sed -n 's/^Version: //p')
-    if [ -z "$newest" ]; then
-        echo "windows: the $(windows_source_release) index lists no $package of version $upstream" >&2
-        return 1
-    fi
-    echo "$newest"
+    local package="$1" upstream="$2"
+    apt-cache "${windows_apt_args[@]}" show "$package" 2>/dev/null | sed -n 's/^Version: //p' \
+        | windows_newest_listed "$upstream" \
+        || { echo "windows: the $(windows_source_release) index lists no $package of version $upstream" >&2
+             return 1; }
 }
 
 # Fetches a source package (.dsc, upstream tarball, Debian's changes) into
