@@ -7,6 +7,7 @@
 #include "results_table.h"
 #include "samples.h"
 
+#include "app_controller.h"
 #include "home/home_page.h"
 #include "main_window.h"
 #include "store/preference_store.h"
@@ -174,6 +175,7 @@ bool PageBench::run(ResultsTable &table)
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     MainWindow window(services);
+    AppController controller(services, *window.homePage());
     HomePage *page = window.homePage();
     int frames = 0;
     QObject::connect(page, &HomePage::frameDrawn, page, [&frames] { ++frames; });
@@ -207,7 +209,7 @@ bool PageBench::run(ResultsTable &table)
     for (int i = 0; i < m_config.languageSwitches; ++i) {
         const int framesBefore = frames;
         qint64 start = ProbeReport::monotonicNs();
-        page->setLanguage(cycle[size_t(i % 4)]);
+        controller.setLanguage(cycle[size_t(i % 4)]);
         finishFrame();
         switches.add(msSince(start));
         if (frames == framesBefore) {
@@ -224,7 +226,7 @@ bool PageBench::run(ResultsTable &table)
         m_error = QStringLiteral("the page did not take the language it was given");
         return false;
     }
-    page->setLanguage(Language::en);
+    controller.setLanguage(Language::en);
     finishFrame();
     ResultRow language
         = timeRow(QStringLiteral("languageSwitch"),

@@ -8,6 +8,7 @@
 #include "results_table.h"
 #include "samples.h"
 
+#include "app_controller.h"
 #include "home/home_page.h"
 #include "main_window.h"
 #include "program_submission_service.h"
@@ -150,6 +151,7 @@ bool SubmissionBench::run(ResultsTable &table)
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     MainWindow window(services);
+    AppController controller(services, *window.homePage());
     HomePage *page = window.homePage();
     MessageHost *messages = page->messageHost();
     messages->setDisplayDuration(1); // the next message need not wait its turn
@@ -179,8 +181,8 @@ bool SubmissionBench::run(ResultsTable &table)
     for (int i = -1; i < m_config.submissions; ++i) {
         shownNs = 0;
         const qint64 start = ProbeReport::monotonicNs();
-        page->submitChosenProgram(program);
-        if (!EventWait::until([&] { return shownNs && !page->isSubmittingProgram(); })) {
+        controller.submitChoice(program);
+        if (!EventWait::until([&] { return shownNs && !services.registration().isSubmitting(); })) {
             m_error = QStringLiteral("no message after Save");
             return false;
         }

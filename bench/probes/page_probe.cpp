@@ -7,12 +7,12 @@
 // Usage: solvane_bench_page_probe [--until-dialog]
 #include "probe_report.h"
 
+#include "app_controller.h"
 #include "application_services.h"
 #include "application_setup.h"
 #include "home/home_page.h"
 #include "main_window.h"
 #include "platform/single_instance.h"
-#include "startup.h"
 #include "widgets/fitted_image.h"
 
 #include <QApplication>
@@ -34,18 +34,15 @@ int main(int argc, char *argv[])
     const qint64 configuredNs = ProbeReport::monotonicNs();
 
     ApplicationServices services;
-    std::unique_ptr<MainWindow> window;
-    Startup::run(window, services);
+    MainWindow window(services);
+    AppController controller(services, *window.homePage());
+    window.show();
     const qint64 shownNs = ProbeReport::monotonicNs();
     // The window is made and shown without a wait; its first frame is drawn
     // later, in the event loop, so connecting now misses nothing.
-    if (!window) {
-        std::fputs("the start-up did not make the window without waiting\n", stderr);
-        return 3;
-    }
 
     const bool untilDialog = QCoreApplication::arguments().contains(QStringLiteral("--until-dialog"));
-    HomePage *page = window->homePage();
+    HomePage *page = window.homePage();
     qint64 firstFrameNs = 0;
     qint64 dialogFrameNs = 0;
     qint64 vmHwmAtFrameKiB = 0;
@@ -83,7 +80,7 @@ int main(int argc, char *argv[])
          {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
          {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
          {QStringLiteral("vmHwmAtFrameKiB"), vmHwmAtFrameKiB},
-         {QStringLiteral("width"), window->width()},
-         {QStringLiteral("height"), window->height()}});
+         {QStringLiteral("width"), window.width()},
+         {QStringLiteral("height"), window.height()}});
     return status;
 }

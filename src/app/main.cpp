@@ -1,8 +1,8 @@
+#include "app_controller.h"
 #include "application_services.h"
 #include "application_setup.h"
 #include "main_window.h"
 #include "platform/single_instance.h"
-#include "startup.h"
 
 #include <QApplication>
 
@@ -17,12 +17,12 @@ int main(int argc, char *argv[])
     if (instance.claim() == SingleInstance::Role::secondary)
         return 0;
 
+    // The services, the window presenting them, and the controller between
+    // the two; the services start once the window has drawn its first frame.
     ApplicationServices services;
-    std::unique_ptr<MainWindow> window;
-    Startup::run(window, services);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &application, [&window] {
-        if (window)
-            window->showAndActivate();
-    });
+    MainWindow window(services);
+    AppController controller(services, *window.homePage());
+    window.show();
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::showAndActivate);
     return QApplication::exec();
 }

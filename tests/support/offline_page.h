@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_controller.h"
 #include "application_services.h"
 #include "home/home_page.h"
 #include "http_network_module.h"
@@ -35,7 +36,7 @@ struct TestServices {
 // the first screen first, the rest after the first frame.
 enum class PageBuilding { whole, asInTheApplication };
 
-// A window with its own services.
+// A window with its own services and controller, as main makes them.
 class TestWindow
     : private TestServices
     , public MainWindow
@@ -45,14 +46,20 @@ public:
                         PageBuilding building = PageBuilding::whole)
         : TestServices(std::move(options))
         , MainWindow(services)
+        , m_controller(services, *homePage())
     {
         if (building == PageBuilding::whole)
             homePage()->finishBuilding();
     }
     ApplicationServices &applicationServices() { return services; }
+    ProgramRegistration &registration() { return services.registration(); }
+    AppController &controller() { return m_controller; }
+
+private:
+    AppController m_controller;
 };
 
-// A page with its own services, shown on its own, made whole.
+// A page with its own services and controller, shown on its own, made whole.
 class TestPage
     : private TestServices
     , public HomePage
@@ -60,9 +67,15 @@ class TestPage
 public:
     explicit TestPage(ProgramRegistrationOptions options = offlinePageOptions())
         : TestServices(std::move(options))
-        , HomePage(services)
+        , HomePage(services.updateLink())
+        , m_controller(services, *this)
     {
         finishBuilding();
     }
     ApplicationServices &applicationServices() { return services; }
+    ProgramRegistration &registration() { return services.registration(); }
+    AppController &controller() { return m_controller; }
+
+private:
+    AppController m_controller;
 };

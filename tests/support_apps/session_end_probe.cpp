@@ -2,6 +2,7 @@
 // for the test that ends a Windows session under it: it opens the window
 // against a given endpoint, saves a program choice, and waits.
 // Usage: session_end_probe <organization> <application name> <endpoint url> <program>
+#include "app_controller.h"
 #include "application_services.h"
 #include "application_setup.h"
 #include "home/home_page.h"
@@ -29,8 +30,8 @@ int main(int argc, char *argv[])
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
     MainWindow window(services);
+    AppController controller(services, *window.homePage());
     window.show();
-    QTimer::singleShot(0, &window,
-                       [&window, program = arguments.at(4)] { window.homePage()->submitChosenProgram(program); });
+    QTimer::singleShot(0, &controller, [&controller, program = arguments.at(4)] { controller.submitChoice(program); });
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // A stand-in for the application in tests that need a second process: it
 // opens the page against a given endpoint, saves a program choice, and waits.
 // Usage: submission_probe <application name> <endpoint url> <program>
+#include "app_controller.h"
 #include "application_services.h"
 #include "home/home_page.h"
 #include "http_network_module.h"
@@ -23,7 +24,8 @@ int main(int argc, char *argv[])
     options.endpoint = {QUrl(arguments.at(2)), QStringLiteral("test-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    HomePage page(services);
-    QTimer::singleShot(0, &page, [&page, program = arguments.at(3)] { page.submitChosenProgram(program); });
+    HomePage page(services.updateLink());
+    AppController controller(services, page);
+    QTimer::singleShot(0, &controller, [&controller, program = arguments.at(3)] { controller.submitChoice(program); });
     return QApplication::exec();
 }

@@ -168,7 +168,7 @@ void CallToActionButtonTest::hoverSurvivesALanguageSwitch()
     movePointer(&window, donate->mapTo(&window, donate->rect().center()));
     QVERIFY(donate->isHovering());
 
-    page->setLanguage(Language::fr);
+    window.controller().setLanguage(Language::fr);
     QCoreApplication::processEvents();
     QVERIFY(donate->isHovering());
     QCOMPARE(donate->caption(), QStringLiteral("FAIRE UN DON >"));

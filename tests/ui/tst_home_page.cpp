@@ -69,12 +69,12 @@ bool settle(MainWindow &window, PageState &state)
 // Something a user does to the window. `tabStops` collects where Tab goes.
 enum class UserAction { switchLanguage, resizeAcrossEveryThreshold, scrollToFirstResourceCard, tabThroughEveryStop };
 
-void perform(UserAction action, MainWindow &window, QStringList &tabStops)
+void perform(UserAction action, TestWindow &window, QStringList &tabStops)
 {
     HomePage *page = window.homePage();
     switch (action) {
     case UserAction::switchLanguage:
-        page->setLanguage(Language::fr);
+        window.controller().setLanguage(Language::fr);
         return;
     case UserAction::resizeAcrossEveryThreshold:
         // Both sides of each width at which a section rearranges itself.
@@ -177,7 +177,7 @@ void HomePageTest::textsFollowTheLanguageInPlace()
     PitchSection *pitch = page.pitchSection();
     ParagraphLabel *shareText = pitch->shareText();
 
-    page.setLanguage(language);
+    page.controller().setLanguage(language);
 
     // The same widgets, their texts replaced before the switch returns.
     QCOMPARE(page.pitchSection(), pitch);
@@ -202,7 +202,7 @@ void HomePageTest::aLanguageSwitchDrawsTheWindowOnce()
     PaintCount heroTitle(window.homePage()->heroSection()->title());
     for (const Language language : {Language::es, Language::fr, Language::en}) {
         heroTitle.paints = 0;
-        window.homePage()->setLanguage(language);
+        window.controller().setLanguage(language);
         QTRY_COMPARE(heroTitle.paints, 1);
         QTest::qWait(50);
         QCOMPARE(heroTitle.paints, 1);
@@ -213,7 +213,7 @@ void HomePageTest::everyPageStartsInEnglish()
 {
     {
         TestPage first(offlinePageOptions());
-        first.setLanguage(Language::fr);
+        first.controller().setLanguage(Language::fr);
     }
     TestPage page(offlinePageOptions());
     QCOMPARE(page.language(), Language::en);
@@ -230,7 +230,7 @@ void HomePageTest::selectorsAreNamedButtons()
                                                            {"pt", QStringLiteral("Português language selector")},
                                                            {"fr", QStringLiteral("Français language selector")}};
     for (const Language language : allLanguages) {
-        page.setLanguage(language);
+        page.controller().setLanguage(language);
         for (const auto &[code, name] : expected) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(chip(page, code));
             QVERIFY(accessible);
@@ -243,7 +243,7 @@ void HomePageTest::selectorsAreNamedButtons()
 void HomePageTest::tappingALanguageRecoloursTheSelectors()
 {
     TestPage page(offlinePageOptions());
-    QSignalSpy switched(&page, &HomePage::languageChanged);
+    QSignalSpy switched(&page.controller(), &AppController::languageChanged);
     QTest::mouseClick(chip(page, "fr"), Qt::LeftButton);
     QCOMPARE(page.language(), Language::fr);
     QCOMPARE(switched.count(), 1);
@@ -302,9 +302,9 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
     launcher.setDelay(50);
     TestPage page(offlinePageOptions());
     const QString link = QStringLiteral("https://example.org/a path?q=1");
-    auto launch = page.openLink(link);
+    auto launch = page.controller().openLink(link);
     // The language that counts is the one current when the answer arrives.
-    page.setLanguage(language);
+    page.controller().setLanguage(language);
     QCoro::waitFor(launch);
     QCOMPARE(launcher.opened().size(), 1);
     QCOMPARE(page.messageHost()->currentText(), prefix + link);
@@ -316,7 +316,7 @@ void HomePageTest::launchSuccessShowsNothing()
     LauncherSpy launcher(LauncherSpy::Answer::opened);
     TestPage page(offlinePageOptions());
     QSignalSpy shown(page.messageHost(), &MessageHost::messageShown);
-    QCoro::waitFor(page.openLink(QStringLiteral("https://example.org/")));
+    QCoro::waitFor(page.controller().openLink(QStringLiteral("https://example.org/")));
     QCOMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/")});
     QCOMPARE(shown.count(), 0);
 }
@@ -327,7 +327,7 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
     launcher.setDelay(50);
     auto page = std::make_unique<TestPage>(offlinePageOptions());
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
-    auto launch = page->openLink(QStringLiteral("https://example.org/"));
+    auto launch = page->controller().openLink(QStringLiteral("https://example.org/"));
     page.reset();
     QCoro::waitFor(launch); // must neither crash nor touch the destroyed page
     QCOMPARE(launcher.opened().size(), 1);
@@ -341,9 +341,9 @@ void HomePageTest::messagesWaitTheirTurnAndKeepTheirLanguage()
     page.show();
     MessageHost *host = page.messageHost();
     host->setDisplayDuration(150);
-    QCoro::waitFor(page.openLink(QStringLiteral("a")));
-    page.setLanguage(Language::fr);
-    QCoro::waitFor(page.openLink(QStringLiteral("b")));
+    QCoro::waitFor(page.controller().openLink(QStringLiteral("a")));
+    page.controller().setLanguage(Language::fr);
+    QCoro::waitFor(page.controller().openLink(QStringLiteral("b")));
     // The first keeps its English text after the switch; the second waits.
     QCOMPARE(host->currentText(), QStringLiteral("Could not open link: a"));
     QCOMPARE(host->queuedCount(), 1);

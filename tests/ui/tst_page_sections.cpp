@@ -296,7 +296,7 @@ void PageSectionsTest::makeCodeFollowsTheLanguageAtTheTap()
                                                                  {Language::pt, "/pt-br/makecode"},
                                                                  {Language::en, "/en-us/makecode"}}};
     for (const auto &[language, path] : taps) {
-        page->setLanguage(language);
+        window->controller().setLanguage(language);
         tap(*window, card);
         expected.append(https(SiteLinks::microsoftHost(), path));
     }
@@ -539,7 +539,7 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
                                           page.callToActionSection()->donateButton(),
                                           page.privacySection()};
     const QString firstName = SiteLinks::firstResourceName();
-    page.setLanguage(Language::fr);
+    page.controller().setLanguage(Language::fr);
     for (const QPointer<QWidget> &widget : before)
         QVERIFY(widget);
     QCOMPARE(page.heroSection()->title()->plainText(), QStringLiteral("Solvane"));
@@ -559,7 +559,7 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
     QCOMPARE(page.callToActionSection()->donateButton()->label(), QStringLiteral("FAIRE UN DON"));
     QCOMPARE(page.privacySection()->text(), QStringLiteral("Politique de confidentialité"));
 
-    page.setLanguage(Language::pt);
+    page.controller().setLanguage(Language::pt);
     QCOMPARE(cards[1]->title(), QStringLiteral("Hora do Código"));
     QCOMPARE(cards[0]->title(), firstName);
     auto *firstText = page.findChild<ParagraphLabel *>(QStringLiteral("firstResourceText"));
@@ -680,7 +680,7 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
     QFETCH(QString, privacyName);
     TestPage page(offlinePageOptions());
     page.applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
-    page.setLanguage(language);
+    page.controller().setLanguage(language);
 
     const QStringList cards{"learnerCard",   "shareCard",     "resourceCard1",
                             "resourceCard2", "resourceCard3", "resourceCard4"};

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void outcomeMessagesMeetContrastAA();
     void dialogIgnoresClicksOutsideAndEscape();
     void focusStaysInsideTheDialog();
+    void saveWorksFromTheKeyboard_data();
+    void saveWorksFromTheKeyboard();
     void dialogIsFoundByScreenReaders();
     void nextStartSendsTheQueueSilently();
     void queueIsSentInOrderOneAtATime();
@@ -102,7 +104,7 @@ private Q_SLOTS:
 
 private:
     ProgramRegistrationOptions options(std::chrono::milliseconds timeout = 2s) const;
-    std::unique_ptr<MainWindow> openWindow(int width = 1280, int height = 800);
+    std::unique_ptr<TestWindow> openWindow(int width = 1280, int height = 800);
     QPointer<ProgramDialog> waitForDialog(MainWindow &window);
     void pickRow(ProgramDialog *dialog, int row);
     void save(ProgramDialog *dialog);
@@ -135,7 +137,7 @@ ProgramRegistrationOptions ProgramFlowTest::options(std::chrono::milliseconds ti
     return result;
 }
 
-std::unique_ptr<MainWindow> ProgramFlowTest::openWindow(int width, int height)
+std::unique_ptr<TestWindow> ProgramFlowTest::openWindow(int width, int height)
 {
     auto window = std::make_unique<TestWindow>(options());
     window->homePage()->messageHost()->setDisplayDuration(60'000);
@@ -183,7 +185,7 @@ void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Select a program"));
 
     // A second request while it shows does not open another one.
-    page->requestProgramDialog();
+    page->askForProgram();
     QTest::qWait(100);
     QCOMPARE(page->findChildren<ProgramDialog *>().size(), 1);
 }
@@ -212,7 +214,7 @@ void ProgramFlowTest::saveWithNothingSelectedShowsTheError()
     auto window = openWindow();
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
-    window->homePage()->setLanguage(Language::es);
+    window->controller().setLanguage(Language::es);
     save(dialog);
     auto *error = dialog->findChild<QLabel *>(QStringLiteral("programFieldError"));
     QVERIFY(error->isVisible());
@@ -231,7 +233,7 @@ void ProgramFlowTest::rowOneShowsItsShortLabelAndSendsItsValue()
     QVERIFY(dialog);
     pickRow(dialog, 0);
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Not in a program"));
-    window->homePage()->setLanguage(Language::pt);
+    window->controller().setLanguage(Language::pt);
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Não participo"));
     save(dialog);
     QVERIFY(m_endpoint->waitForRequests(1));
@@ -256,7 +258,7 @@ void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
     auto window = openWindow();
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
-    window->homePage()->setLanguage(language);
+    window->controller().setLanguage(language);
     pickRow(dialog, 4);
     QCOMPARE(dialog->closedFieldText(), label);
     save(dialog);
@@ -278,7 +280,7 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
     QVERIFY(dialog);
     QPointer<HomePage> page = window->homePage();
     bool closed = false;
-    connect(dialog, &ProgramDialog::closed, this, [&] {
+    connect(page, &HomePage::programDialogClosed, this, [&] {
         closed = true;
         window.reset();
     });
@@ -365,7 +367,7 @@ void ProgramFlowTest::outcomeOfSave()
     auto *button = dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"));
     QCOMPARE(button->text(), QStringLiteral("Saving..."));
     QVERIFY(!button->isEnabled());
-    QVERIFY(page->isSubmittingProgram());
+    QVERIFY(window.registration().isSubmitting());
     // Stored before the first request went out.
     QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
              QStringLiteral("QUENDA"));
@@ -373,7 +375,7 @@ void ProgramFlowTest::outcomeOfSave()
 
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
     QTRY_VERIFY(!page->isProgramDialogVisible());
-    QVERIFY(!page->isSubmittingProgram());
+    QVERIFY(!window.registration().isSubmitting());
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), message);
     const QColor background = shown.first().at(1).value<QColor>();
@@ -408,7 +410,6 @@ void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::keyClick(overlay, Qt::Key_Escape);
-    dialog->reject();
     QTest::qWait(50);
     QVERIFY(dialog->isVisible());
     QVERIFY(window->homePage()->isProgramDialogVisible());
@@ -434,12 +435,31 @@ void ProgramFlowTest::focusStaysInsideTheDialog()
         QTest::keyClick(QApplication::focusWidget(), step % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
         QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
     }
-    // Save works from the keyboard.
+}
+
+void ProgramFlowTest::saveWorksFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space on Save") << QStringLiteral("programSaveButton") << int(Qt::Key_Space);
+    QTest::newRow("Return on Save") << QStringLiteral("programSaveButton") << int(Qt::Key_Return);
+    QTest::newRow("Return in the dropdown") << QStringLiteral("programDropdown") << int(Qt::Key_Return);
+    QTest::newRow("Enter in the dropdown") << QStringLiteral("programDropdown") << int(Qt::Key_Enter);
+}
+
+void ProgramFlowTest::saveWorksFromTheKeyboard()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    auto window = openWindow();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
     pickRow(dialog, 3);
-    dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    dialog->findChild<QWidget *>(focused)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QVERIFY(m_endpoint->waitForRequests(1));
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Dunvarra Arts")));
+    QTRY_VERIFY(isClosed(dialog));
 }
 
 void ProgramFlowTest::dialogIsFoundByScreenReaders()
@@ -516,9 +536,8 @@ void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
     // Every request fails slowly: the pass takes about twice as long as the Save.
     m_endpoint->setDefaultResponse(answer(500, 120ms));
     auto window = openWindow();
-    HomePage *page = window->homePage();
     QVERIFY(m_endpoint->waitForRequests(1));
-    auto choice = page->registration()->submitChoice(QStringLiteral("C"));
+    auto choice = window->registration().submitChoice(QStringLiteral("C"));
     QCoro::waitFor(choice);
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
     // The pass ends after the Save and writes back A and B; C must stay.
@@ -533,10 +552,12 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     m_endpoint->setDefaultResponse(answer(200, 200ms));
     auto window = openWindow();
     HomePage *page = window->homePage();
-    QTRY_VERIFY(page->isFullyBuilt());
-    auto first = page->registration()->submitChoice(QStringLiteral("Pellaro"));
-    QVERIFY(page->isSubmittingProgram());
-    QCoro::waitFor(page->registration()->submitChoice(QStringLiteral("Dunvarra Arts")));
+    // Registration starts after the first frame, as in the application.
+    QSignalSpy frames(page, &HomePage::frameDrawn);
+    QTRY_VERIFY(page->isFullyBuilt() && !frames.isEmpty());
+    auto first = window->registration().submitChoice(QStringLiteral("Pellaro"));
+    QVERIFY(window->registration().isSubmitting());
+    QCoro::waitFor(window->registration().submitChoice(QStringLiteral("Dunvarra Arts")));
     QCoro::waitFor(first);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
@@ -603,7 +624,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     // place is taken by a directory after the store was loaded.
     auto window = std::make_unique<TestWindow>(options());
     window->homePage()->messageHost()->setDisplayDuration(100);
-    window->homePage()->setLanguage(Language::fr);
+    window->controller().setLanguage(Language::fr);
     window->show();
     m_endpoint->setDefaultResponse(answer(500));
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
@@ -614,7 +635,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     pickRow(dialog, 1);
     save(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
-    QVERIFY(!window->homePage()->isSubmittingProgram());
+    QVERIFY(!window->registration().isSubmitting());
     // After the outcome of the submission, the failure to keep the choice.
     QTRY_COMPARE(shown.count(), 2);
     QCOMPARE(shown.at(0).at(0).toString(),
@@ -711,9 +732,9 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
 
     // A Save afterwards reports its own outcome only, and its value is queued.
     m_endpoint->setDefaultResponse(answer(500));
-    page->submitChosenProgram(QStringLiteral("C"));
+    window->controller().submitChoice(QStringLiteral("C"));
     QTRY_COMPARE(shown.count(), 1);
-    QTRY_VERIFY(!page->isSubmittingProgram());
+    QTRY_VERIFY(!window->registration().isSubmitting());
     QCOMPARE(shown.first().at(0).toString(),
              QStringLiteral("Error sending data. Server responded with status code: 500"));
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});

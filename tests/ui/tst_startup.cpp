@@ -1,11 +1,9 @@
+#include "app_controller.h"
 #include "home/home_page.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "services/update_link.h"
-#include "startup.h"
 #include "temp_preferences.h"
-
-#include <QCoro/QCoroTask>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,14 +24,16 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     ApplicationServices services(offlinePageOptions());
     const UpdateLink &link = services.updateLink();
 
-    std::unique_ptr<MainWindow> window;
-    Startup::run(window, services);
+    // As main starts the application.
+    MainWindow window(services);
+    AppController controller(services, *window.homePage());
+    window.show();
     // The start-up is done once the window is shown; the link comes later.
-    QVERIFY(window && window->isVisible());
-    QCOMPARE(window->homePage()->language(), Language::en);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.homePage()->language(), Language::en);
     QVERIFY(!link.value());
     QVERIFY(!link.isLoaded());
-    QSignalSpy frames(window->homePage(), &HomePage::frameDrawn);
+    QSignalSpy frames(window.homePage(), &HomePage::frameDrawn);
     QTRY_COMPARE(link.value(), QStringLiteral("https://example.org/news"));
     // Read once the first frame has been drawn.
     QVERIFY(frames.count() >= 1);

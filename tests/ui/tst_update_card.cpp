@@ -198,7 +198,7 @@ void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage()
     auto window = shownWindow(link);
     QVERIFY(window);
     HomePage *page = window->homePage();
-    page->setLanguage(language);
+    window->controller().setLanguage(language);
     QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
     QTest::mouseClick(page->updateCard()->openButton(), Qt::LeftButton);
     QTRY_COMPARE(shown.count(), 1);
@@ -256,7 +256,7 @@ void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()
         {Language::fr, "Dernière mise à jour reçue", "Ouvrir la mise à jour", "Ignorer"},
     }};
     for (const auto &[language, heading, open, dismiss] : texts) {
-        page->setLanguage(language);
+        window->controller().setLanguage(language);
         QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name), QString::fromUtf8(heading));
         QCOMPARE(card->openButton()->text(), QString::fromUtf8(open));
         QCOMPARE(card->dismissButton()->text(), QString::fromUtf8(dismiss));

@@ -1,6 +1,6 @@
 #include "application_setup.h"
 
-#include "main_window.h"
+#include "language.h"
 #include "platform/termination_signals.h"
 #include "theme/app_theme.h"
 #include "widgets/sized_files_icon_engine.h"
@@ -23,9 +23,10 @@ QString toolkitLanguage(const QStringList &uiLanguages)
 {
     for (const QString &tag : uiLanguages) {
         const QString code = QLocale(tag).name().section(QLatin1Char('_'), 0, 0);
-        if (code == QLatin1String("en") || code == QLatin1String("es") || code == QLatin1String("pt")
-            || code == QLatin1String("fr"))
-            return code;
+        for (const Language language : allLanguages) {
+            if (code == languageCode(language))
+                return code;
+        }
     }
     return QStringLiteral("en");
 }
@@ -42,8 +43,8 @@ QIcon applicationIcon()
 void configure(QApplication &application)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
-    QCoreApplication::setApplicationName(MainWindow::title);
-    QGuiApplication::setApplicationDisplayName(MainWindow::title);
+    QCoreApplication::setApplicationName(applicationName);
+    QGuiApplication::setApplicationDisplayName(applicationName);
     QApplication::setWindowIcon(applicationIcon());
     // Wayland compositors match the window to its menu entry (and icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Solvane"));

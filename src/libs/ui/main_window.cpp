@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "application_services.h"
+#include "application_setup.h"
 #include "home/home_page.h"
 
 #include <QCloseEvent>
@@ -10,10 +12,10 @@
 
 MainWindow::MainWindow(ApplicationServices &services, QWidget *parent)
     : QWidget(parent)
-    , m_homePage(new HomePage(services, this))
+    , m_homePage(new HomePage(services.updateLink(), this))
 {
     setObjectName(QStringLiteral("solvaneWindow"));
-    setWindowTitle(title);
+    setWindowTitle(ApplicationSetup::applicationName);
     setMinimumSize(minimumWindowSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QSize>
-#include <QString>
 #include <QWidget>
 
 class ApplicationServices;
 class HomePage;
 
 // The application's window: fixed title and size rules, and the home page as
-// its only content, presenting the services it is handed.
+// its only content.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -18,7 +17,6 @@ public:
     explicit MainWindow(ApplicationServices &services, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    static inline const QString title = QStringLiteral("Solvane");
     static constexpr QSize preferredSize{1280, 800};
     // Small enough for a 320 x 480 screen, window frame included.
     static constexpr QSize minimumWindowSize{300, 400};

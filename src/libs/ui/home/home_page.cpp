@@ -1,13 +1,10 @@
 #include "home/home_page.h"
 
-#include "logging.h"
 #include "theme/page_colors.h"
 #include "widgets/focus_frame.h"
 
-#include "application_services.h"
 #include "home/program_dialog.h"
-#include "platform/url_launcher.h"
-#include "registration/program_registration.h"
+#include "registration/choice_outcome.h"
 #include "widgets/flow_layout.h"
 #include "widgets/frame_watcher.h"
 #include "widgets/language_chip.h"
@@ -17,25 +14,19 @@
 #include "widgets/paragraph_label.h"
 #include "widgets/scroll_controller.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTranslator>
-#include <QUrl>
 #include <QVBoxLayout>
 
-HomePage::HomePage(ApplicationServices &services, QWidget *parent)
+HomePage::HomePage(UpdateLink &updateLink, QWidget *parent)
     : QWidget(parent)
-    , m_registration(&services.registration())
-    , m_updateLink(&services.updateLink())
+    , m_updateLink(&updateLink)
 {
     setObjectName(QStringLiteral("solvaneHomePage"));
     buildFrame();
-    start();
     markCurrentLanguage();
     retranslate();
 }
@@ -131,7 +122,7 @@ LanguageChip *HomePage::makeLanguageChip(Language language)
     auto *chip = new LanguageChip(languageName(language), language);
     chip->setObjectName(QStringLiteral("langChip_") + languageCode(language));
     // No comparison with the current language: a tap always switches (and redraws).
-    connect(chip, &QAbstractButton::clicked, this, [this, language] { setLanguage(language); });
+    connect(chip, &QAbstractButton::clicked, this, [this, language] { Q_EMIT languageRequested(language); });
     return chip;
 }
 
@@ -143,32 +134,22 @@ void HomePage::resizeEvent(QResizeEvent *event)
         m_programDialog->overlay()->setGeometry(rect());
 }
 
-void HomePage::start()
-{
-    connect(m_registration, &ProgramRegistration::programRequested, this, &HomePage::requestProgramDialog);
-    connect(m_registration, &ProgramRegistration::outcomeReady, this, &HomePage::showOutcome);
-    connect(m_registration, &ProgramRegistration::submittingChanged, this, [this] { requestFrame(); });
-    m_registration->start();
-}
-
 void HomePage::end()
 {
     if (!m_mounted)
         return;
     m_mounted = false;
     m_scrollController->release();
-    m_registration->settleNow();
+    Q_EMIT ended();
 }
 
-void HomePage::setLanguage(Language language)
+void HomePage::showLanguage(Language language)
 {
     // No comparison first: choosing the current language simply redraws.
     m_language = language;
     markCurrentLanguage();
     if (m_programDialog)
         m_programDialog->setLanguage(language);
-    installTranslator(language);
-    Q_EMIT languageChanged(language);
     requestFrame();
 }
 
@@ -176,28 +157,6 @@ void HomePage::markCurrentLanguage()
 {
     for (LanguageChip *chip : std::as_const(m_langChips))
         chip->setCurrent(chip->language() == m_language);
-}
-
-void HomePage::installTranslator(Language language)
-{
-    if (m_installedTranslator)
-        QCoreApplication::removeTranslator(m_installedTranslator);
-    m_installedTranslator = nullptr;
-    // English is the texts' own language: no translator.
-    if (language != Language::en) {
-        auto &translator = m_translators[size_t(language)];
-        if (!translator) {
-            translator = std::make_unique<QTranslator>();
-            if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
-                qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
-        }
-        if (!translator->isEmpty() && QCoreApplication::installTranslator(translator.get()))
-            m_installedTranslator = translator.get();
-    }
-    // The toolkit posts LanguageChange to every window; delivered now, every
-    // widget has its new texts before the switch returns, in place.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    FrameWatcher::layOutNow();
 }
 
 void HomePage::changeEvent(QEvent *event)
@@ -247,23 +206,13 @@ void HomePage::afterFrame()
         scheduleNextSection();
 }
 
-QCoro::Task<> HomePage::openLink(QString url)
+void HomePage::showLinkFailure(const QString &url)
 {
-    QPointer<HomePage> self(this);
-    bool opened = false;
-    try {
-        opened = co_await UrlLauncher::openExternal(QUrl(url));
-    } catch (const std::exception &error) {
-        // Told to the user like a refusal, by the message below.
-        qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
-        opened = false;
-    }
-    if (opened || !self || !self->m_mounted)
-        co_return;
-    self->m_messageHost->showMessage(tr("Could not open link: ") + url);
+    if (m_mounted)
+        m_messageHost->showMessage(tr("Could not open link: ") + url);
 }
 
-void HomePage::requestProgramDialog()
+void HomePage::askForProgram()
 {
     if (!m_mounted || m_dialogState != DialogState::none)
         return;
@@ -276,53 +225,57 @@ void HomePage::showProgramDialog()
     if (!m_mounted)
         return;
     m_dialogState = DialogState::visible;
-    auto *dialog = new ProgramDialog(m_language, this);
+    auto *overlay = new ModalOverlay(this);
+    auto *dialog = new ProgramDialog(m_language, overlay);
     m_programDialog = dialog;
-    connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::setLanguage);
-    connect(dialog, &ProgramDialog::programChosen, this, &HomePage::submitChosenProgram);
-    connect(dialog, &ProgramDialog::closed, this, [this, dialog] {
-        dialog->overlay()->deleteLater();
-        if (m_mounted)
-            m_dialogState = DialogState::none;
+    connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::languageRequested);
+    connect(dialog, &ProgramDialog::programChosen, this, [this](const QString &program) {
         requestFrame();
+        Q_EMIT programChosen(program);
     });
-    dialog->overlay()->setGeometry(rect());
+    overlay->setGeometry(rect());
     dialog->open();
     if (m_messageHost)
         m_messageHost->raise();
     requestFrame();
 }
 
-void HomePage::submitChosenProgram(const QString &program)
+void HomePage::closeProgramDialog()
 {
+    if (!m_programDialog)
+        return;
+    ModalOverlay *overlay = m_programDialog->overlay();
+    m_programDialog = nullptr;
+    overlay->hide();
+    overlay->deleteLater();
+    m_dialogState = DialogState::none;
     requestFrame();
-    // The outcome comes back once, as the task's value; nothing arrives once
-    // the page is gone.
-    QCoro::connect(m_registration->submitChoice(program), this,
-                   [this](const ChoiceOutcome &outcome) { finishChoice(outcome); });
+    // Last: whoever learns that the dialog closed may take the page down.
+    Q_EMIT programDialogClosed();
 }
 
-void HomePage::finishChoice(const ChoiceOutcome &outcome)
+void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 {
     if (!m_mounted || outcome.fate == ChoiceOutcome::Fate::ignored)
         return;
-    showOutcome(outcome.result);
+    showSubmissionResult(outcome.result);
     if (!outcome.stored) {
         // The choice is not on this computer's disk: say so even after a
         // delivery, as the next start would ask again.
         m_messageHost->showMessage(tr("Error: Your choice could not be saved on this computer."),
                                    QColor::fromRgba(failureMessageColor));
     }
-    requestFrame();
-    // Last: whoever learns that the dialog closed may take the page down.
-    if (m_programDialog)
-        m_programDialog->finishSaving();
+    closeProgramDialog();
 }
 
-void HomePage::showOutcome(const ProgramSubmissionResult &result)
+void HomePage::showResendFailure(const ProgramSubmissionResult &result)
 {
-    if (!m_mounted)
-        return;
+    if (m_mounted)
+        showSubmissionResult(result);
+}
+
+void HomePage::showSubmissionResult(const ProgramSubmissionResult &result)
+{
     const QColor success = QColor::fromRgba(successMessageColor);
     const QColor failure = QColor::fromRgba(failureMessageColor);
     switch (result.status) {
@@ -342,9 +295,4 @@ void HomePage::showOutcome(const ProgramSubmissionResult &result)
                                    failure);
         return;
     }
-}
-
-bool HomePage::isSubmittingProgram() const
-{
-    return m_registration->isSubmitting();
 }

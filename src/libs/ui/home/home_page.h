@@ -5,8 +5,6 @@
 #include "home/program_dialog.h"
 #include "language.h"
 
-#include <QCoro/QCoroTask>
-
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -14,9 +12,7 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
-class ApplicationServices;
 class CallToActionSection;
 class FrameWatcher;
 class HeroSection;
@@ -26,11 +22,9 @@ class PageBlock;
 class ParagraphLabel;
 class PitchSection;
 class PrivacySection;
-class ProgramRegistration;
 struct ChoiceOutcome;
 struct ProgramSubmissionResult;
 class QScrollArea;
-class QTranslator;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
@@ -41,10 +35,10 @@ struct IdentityKey {
     QPointer<QWidget> widget;
 };
 
-// The application's one page: a vertically scrolling column of blocks, the
-// interface language and the shared link opener. It presents the services it
-// is handed: the update link in its card, and program registration (the
-// dialog when registration asks, a message for each outcome it tells).
+// The application's one page: a vertically scrolling column of blocks. It
+// shows what it is told (the interface language, the program dialog, the
+// outcome of a choice, a link that could not be opened) and reports what the
+// user did through its signals; AppController acts on them.
 //
 // The page is mounted from its construction until its end step, which runs
 // when the window closes (or at the latest when the page is destroyed). Every
@@ -55,14 +49,14 @@ class HomePage : public QWidget
     Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    explicit HomePage(ApplicationServices &services, QWidget *parent = nullptr);
+    // The update card presents `updateLink`.
+    explicit HomePage(UpdateLink &updateLink, QWidget *parent = nullptr);
     ~HomePage() override;
 
-    // The interface language. A switch installs that language's catalogue
-    // (none for English); every widget then retranslates in place, before
-    // the switch returns.
+    // The language the page marks as current among its selectors (and the
+    // dialog's); the texts follow the installed translator.
     Language language() const { return m_language; }
-    void setLanguage(Language language);
+    void showLanguage(Language language);
 
     // The page is built in two steps so that its first frame comes early: the
     // sections the first screen shows before it (buildFirstScreen, from the
@@ -74,8 +68,7 @@ public:
     bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
 
     bool isMounted() const { return m_mounted; }
-    // The end step: releases the scroll controller and settles the
-    // registration (an unconfirmed choice is queued before this returns).
+    // The end step: releases the scroll controller and emits ended().
     void end();
 
     MessageHost *messageHost() const { return m_messageHost; }
@@ -83,25 +76,21 @@ public:
     QScrollArea *scrollArea() const { return m_scrollArea; }
     const IdentityKey &firstResourceCard() const { return m_firstResourceCard; }
 
-    // Opens a link in the system's default handler; reports a failure in a
-    // transient message while the page is mounted.
-    QCoro::Task<> openLink(QString url);
-
-    // Program registration: the page asks (the dialog) and tells (messages);
-    // ProgramRegistration does the rest.
-    ProgramRegistration *registration() const { return m_registration; }
-
-    // The program dialog: requested by registration, shown right after the
-    // next frame of the page, gone once the choice has been handled.
+    // The program dialog: asked for, shown right after the next frame of the
+    // page, closed once the outcome of the choice has been shown.
     enum class DialogState { none, requested, visible };
-    void requestProgramDialog();
+    void askForProgram();
     bool isProgramDialogPending() const { return m_dialogState == DialogState::requested; }
     bool isProgramDialogVisible() const { return m_dialogState == DialogState::visible; }
-    bool isSubmittingProgram() const;
     ProgramDialog *programDialog() const { return m_programDialog; }
-    // What Save in the dialog does: hands the choice to registration, tells
-    // its outcome in a message and then closes the dialog.
-    void submitChosenProgram(const QString &program);
+
+    // The outcome of the user's choice in one message (two when it could not
+    // be stored); then the dialog closes.
+    void showChoiceOutcome(const ChoiceOutcome &outcome);
+    // A queued value that could not be sent again.
+    void showResendFailure(const ProgramSubmissionResult &result);
+    // A link the system did not open, in a transient message.
+    void showLinkFailure(const QString &url);
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
     static constexpr QRgb successMessageColor = PageColors::successGreen;
@@ -118,7 +107,16 @@ public:
     PrivacySection *privacySection() const { return m_privacySection; }
 
 Q_SIGNALS:
-    void languageChanged(Language language);
+    // A selector or one of the dialog's language buttons was tapped.
+    void languageRequested(Language language);
+    // Save in the program dialog, with a program selected.
+    void programChosen(const QString &program);
+    // A link on the page was activated.
+    void linkRequested(const QString &url);
+    // The program dialog has closed (its last act; the page may go now).
+    void programDialogClosed();
+    // The end step has run.
+    void ended();
     // The last section has been made.
     void fullyBuilt();
     // A frame of the page has been drawn.
@@ -135,7 +133,6 @@ private:
     enum class PageSection { updateCard, hero, pitch, resourcesHeader, resourceCards, callToAction, privacy };
     static constexpr int pageSectionCount = int(PageSection::privacy) + 1;
 
-    void start();
     void buildFrame();
     LanguageChip *makeLanguageChip(Language language);
     QWidget *makeSection(PageSection section);
@@ -146,17 +143,13 @@ private:
     void markCurrentLanguage();
     // The page's own texts; the sections set theirs.
     void retranslate();
-    // Installs the catalogue of `language` (none for English) in place of the
-    // one before, and delivers the toolkit's LanguageChange at once.
-    void installTranslator(Language language);
     // Asks for a frame of the page, so that what waits for one runs soon.
     void requestFrame();
     void afterFrame();
     void showProgramDialog();
-    void finishChoice(const ChoiceOutcome &outcome);
-    void showOutcome(const ProgramSubmissionResult &result);
+    void closeProgramDialog();
+    void showSubmissionResult(const ProgramSubmissionResult &result);
 
-    ProgramRegistration *m_registration;
     UpdateLink *m_updateLink;
     bool m_mounted = true;
     Language m_language = Language::en;
@@ -173,9 +166,6 @@ private:
     MessageHost *m_messageHost = nullptr;
     QPointer<ProgramDialog> m_programDialog;
     FrameWatcher *m_frameWatcher = nullptr;
-    // One translator per language, loaded at its first use; the installed one.
-    std::array<std::unique_ptr<QTranslator>, allLanguages.size()> m_translators;
-    QTranslator *m_installedTranslator = nullptr;
 
     // Page sections.
     UpdateCard *m_updateCard = nullptr;

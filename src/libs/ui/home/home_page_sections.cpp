@@ -47,7 +47,7 @@ constexpr int scrollDurationMs = 500;
 // nothing of the page: they report what was asked for.
 QWidget *HomePage::makeSection(PageSection section)
 {
-    const auto open = [this](const QUrl &url) { openLink(url.toString()); };
+    const auto open = [this](const QUrl &url) { Q_EMIT linkRequested(url.toString()); };
     switch (section) {
     case PageSection::updateCard:
         m_updateCard = new UpdateCard(*m_updateLink);

@@ -7,6 +7,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/message_host.h"
 #include "widgets/modal_overlay.h"
+#include "widgets/role_accessible.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -166,15 +167,13 @@ private:
     bool m_current = false;
 };
 
-ProgramDialog::ProgramDialog(Language language, QWidget *host)
-    : QDialog(nullptr)
+ProgramDialog::ProgramDialog(Language language, ModalOverlay *overlay)
+    : QWidget(overlay)
     , m_language(language)
-    , m_overlay(new ModalOverlay(host))
+    , m_overlay(overlay)
 {
-    setParent(m_overlay, Qt::Widget);
     setObjectName(QStringLiteral("programDialog"));
-    setModal(false);
-    setAttribute(Qt::WA_StyledBackground, false);
+    RoleAccessible::setRole(this, QAccessible::Dialog);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
@@ -209,8 +208,6 @@ ProgramDialog::ProgramDialog(Language language, QWidget *host)
     m_saveButton = new QPushButton(this);
     m_saveButton->setObjectName(QStringLiteral("programSaveButton"));
     m_saveButton->setFlat(true);
-    m_saveButton->setAutoDefault(true);
-    m_saveButton->setDefault(true);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setFont(PageFonts::defaultFont(QFont::Medium));
     // A text button; the keyboard's focus puts a ring of 2 px around it.
@@ -331,15 +328,22 @@ void ProgramDialog::open()
     m_dropdown->setFocus(Qt::OtherFocusReason);
 }
 
-void ProgramDialog::reject() { }
-
 void ProgramDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter saves from wherever the focus is in the panel (the closed
+        // dropdown and Save pass it on; a language button takes it itself).
+        save();
+        return;
+    case Qt::Key_Escape:
+        // Nothing dismisses the panel.
         event->accept();
         return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
 }
 
 void ProgramDialog::setLanguage(Language language)
@@ -353,7 +357,7 @@ void ProgramDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QDialog::changeEvent(event);
+    QWidget::changeEvent(event);
 }
 
 void ProgramDialog::retranslate()
@@ -392,7 +396,7 @@ bool ProgramDialog::eventFilter(QObject *watched, QEvent *event)
     // The window changed size: the field's box follows the window's width.
     if (watched == m_overlay && event->type() == QEvent::Resize)
         updateWidth();
-    return QDialog::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 int ProgramDialog::heightForWidth(int width) const
@@ -443,21 +447,6 @@ void ProgramDialog::save()
     m_isSaving = true;
     retranslate();
     Q_EMIT programChosen(*m_selectedProgram);
-}
-
-void ProgramDialog::finishSaving()
-{
-    closeDialog();
-}
-
-void ProgramDialog::closeDialog()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    hide();
-    m_overlay->hide();
-    Q_EMIT closed();
 }
 
 #include "program_dialog.moc"

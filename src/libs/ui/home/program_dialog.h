@@ -3,8 +3,7 @@
 #include "home/program_option.h"
 #include "language.h"
 
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 
 #include <optional>
 
@@ -15,20 +14,23 @@ class QLabel;
 class QPushButton;
 class DialogLanguageButton;
 
-// Asks which program the user attends. Drawn inside `host` (the page) above
-// its dimmed content; it cannot be dismissed. Save emits programChosen() and
-// shows that it is saving until finishSaving() closes it.
-class ProgramDialog : public QDialog
+// Asks which program the user attends: a panel inside `overlay`, which dims
+// the page around it. It has no way to be dismissed: Escape and clicks beside
+// it do nothing. Its one answer is programChosen(), from Save with a program
+// selected; from then on it shows that it is saving until whoever owns the
+// overlay closes it. Screen readers find it as a dialog named by its question.
+class ProgramDialog : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgramDialog)
 
 public:
-    ProgramDialog(Language language, QWidget *host);
+    ProgramDialog(Language language, ModalOverlay *overlay);
     ~ProgramDialog() override;
 
     ModalOverlay *overlay() const { return m_overlay; }
-    void open() override;
+    // Shows the overlay and the panel, the focus in the dropdown.
+    void open();
 
     std::optional<QString> selectedProgram() const { return m_selectedProgram; }
     // What the closed dropdown shows: the pick's short label or label, or the hint.
@@ -38,22 +40,16 @@ public:
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
 
-    // The dialog never goes away by itself: Escape and close requests do nothing.
-    void reject() override;
-
     // Marks `language` as the current one among its language buttons; the
     // texts follow the installed translator.
     void setLanguage(Language language);
     Language language() const { return m_language; }
-    // The chosen program has been handled: the dialog closes.
-    void finishSaving();
 
 Q_SIGNALS:
     // Save with a program selected; the dialog shows that it is saving.
     void programChosen(const QString &program);
     // One of its language buttons asks for another language.
     void languageRequested(Language language);
-    void closed();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -72,7 +68,6 @@ private:
     void onProgramPicked(int index);
     void save();
     void showError(const QString &text);
-    void closeDialog();
 
     Language m_language;
     ModalOverlay *m_overlay;
@@ -86,5 +81,4 @@ private:
 
     std::optional<QString> m_selectedProgram;
     bool m_isSaving = false;
-    bool m_closed = false;
 };

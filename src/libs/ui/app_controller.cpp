@@ -1,0 +1,106 @@
+#include "app_controller.h"
+
+#include "application_services.h"
+#include "home/home_page.h"
+#include "logging.h"
+#include "platform/url_launcher.h"
+#include "registration/program_registration.h"
+#include "services/update_link.h"
+#include "widgets/frame_watcher.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTranslator>
+#include <QUrl>
+
+AppController::AppController(ApplicationServices &services, HomePage &page, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_page(&page)
+{
+    ProgramRegistration &registration = services.registration();
+    connect(&page, &HomePage::languageRequested, this, &AppController::setLanguage);
+    connect(&page, &HomePage::programChosen, this, &AppController::submitChoice);
+    // Opening handles its own failures (it tells the page); nothing to await.
+    connect(&page, &HomePage::linkRequested, this, [this](const QString &url) { openLink(url); });
+    connect(&page, &HomePage::ended, &registration, &ProgramRegistration::settleNow);
+    connect(&registration, &ProgramRegistration::programRequested, &page, &HomePage::askForProgram);
+    connect(&registration, &ProgramRegistration::outcomeReady, &page, &HomePage::showResendFailure);
+    // The page is drawn first; then the services start. The page shows a
+    // dialog asked for meanwhile right after this frame.
+    connect(&page, &HomePage::frameDrawn, this, &AppController::startServices, Qt::SingleShotConnection);
+    page.showLanguage(m_language);
+}
+
+AppController::~AppController()
+{
+    // Whatever was not confirmed is queued before the services are handed back.
+    m_services.registration().settleNow();
+}
+
+void AppController::startServices()
+{
+    m_services.updateLink().load();
+    m_services.registration().start();
+}
+
+void AppController::setLanguage(Language language)
+{
+    m_language = language;
+    if (m_page)
+        m_page->showLanguage(language);
+    installTranslator(language);
+    Q_EMIT languageChanged(language);
+}
+
+void AppController::installTranslator(Language language)
+{
+    if (m_installedTranslator)
+        QCoreApplication::removeTranslator(m_installedTranslator);
+    m_installedTranslator = nullptr;
+    // English is the texts' own language: no translator.
+    if (language != Language::en) {
+        auto &translator = m_translators[size_t(language)];
+        if (!translator) {
+            translator = std::make_unique<QTranslator>();
+            if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
+                qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
+        }
+        if (!translator->isEmpty() && QCoreApplication::installTranslator(translator.get()))
+            m_installedTranslator = translator.get();
+    }
+    // The toolkit posts LanguageChange to every window; delivered now, every
+    // widget has its new texts before the switch returns, in place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    FrameWatcher::layOutNow();
+}
+
+void AppController::submitChoice(const QString &program)
+{
+    if (!m_page)
+        return;
+    // The outcome comes back once, as the task's value; nothing arrives once
+    // the page is gone.
+    QPointer<HomePage> page = m_page;
+    QCoro::connect(m_services.registration().submitChoice(program), page.get(), [page](const ChoiceOutcome &outcome) {
+        if (page)
+            page->showChoiceOutcome(outcome);
+    });
+}
+
+QCoro::Task<> AppController::openLink(QString url)
+{
+    // The controller may be gone once the answer comes: only the page is
+    // reached afterwards, and only while it exists.
+    QPointer<HomePage> page = m_page;
+    bool opened = false;
+    try {
+        opened = co_await UrlLauncher::openExternal(QUrl(url));
+    } catch (const std::exception &error) {
+        // Told to the user like a refusal, by the message below.
+        qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
+        opened = false;
+    }
+    if (!opened && page)
+        page->showLinkFailure(url);
+}
