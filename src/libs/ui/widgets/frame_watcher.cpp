@@ -10,20 +10,6 @@ namespace {
 // More than any widget tree's nesting, from a text to its window.
 constexpr int maxLayoutLevels = 32;
 
-// Counts the layout requests delivered while it watches.
-class LayoutRequestCount : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::LayoutRequest;
-        return false;
-    }
-};
-
 } // namespace
 
 FrameWatcher::FrameWatcher(QObject *parent)
@@ -75,14 +61,9 @@ void FrameWatcher::noticeFrame()
 
 void FrameWatcher::layOutNow()
 {
-    // Only while it delivers: a filter on the application sees every event.
-    LayoutRequestCount delivered;
-    QCoreApplication::instance()->installEventFilter(&delivered);
-    for (int level = 0; level < maxLayoutLevels; ++level) {
-        delivered.count = 0;
+    // A request posted while the toolkit delivers posted events waits for its
+    // next delivery: one delivery per level. A delivery with nothing of the
+    // kind left costs a walk over the (short) queue of posted events.
+    for (int level = 0; level < maxLayoutLevels; ++level)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (delivered.count == 0)
-            break;
-    }
-    QCoreApplication::instance()->removeEventFilter(&delivered);
 }
