@@ -198,6 +198,9 @@ void HomePageTest::aLanguageSwitchDrawsTheWindowOnce()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!FittedImage::hasWaitingPictures());
+    // A repaint comes with the window's next frame, a frame interval after
+    // it was asked for: only the passing of a few intervals shows that none
+    // is left to come (here and below).
     QTest::qWait(50);
     PaintCount heroTitle(window.homePage()->heroSection()->title());
     for (const Language language : {Language::es, Language::fr, Language::en}) {

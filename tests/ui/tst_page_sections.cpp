@@ -442,7 +442,9 @@ void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()
 
 void PageSectionsTest::picturesAreDrawnRightAfterTheFrameThatFirstNeedsThem()
 {
-    // No decoding left from earlier tests (it runs one frame interval after a paint).
+    // No decoding left from earlier tests (it runs one frame interval after
+    // a paint, so only the passing of a few intervals shows that none is
+    // left to start).
     QTRY_VERIFY(!FittedImage::hasWaitingPictures());
     QTest::qWait(50);
     QWidget window;

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "offline_page.h"
 #include "services/program_preferences_service.h"
+#include "settle.h"
 #include "store/preference_store.h"
 #include "temp_preferences.h"
 #include "theme/color_rules.h"
@@ -184,9 +185,12 @@ void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
     QVERIFY(!dialog->selectedProgram());
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Select a program"));
 
-    // A second request while it shows does not open another one.
+    // A second request while it shows does not open another one, not even
+    // after the next frame, when a requested dialog would show.
     page->askForProgram();
-    QTest::qWait(100);
+    frames.clear();
+    page->update();
+    QTRY_VERIFY(!frames.isEmpty());
     QCOMPARE(page->findChildren<ProgramDialog *>().size(), 1);
 }
 
@@ -221,9 +225,14 @@ void ProgramFlowTest::saveWithNothingSelectedShowsTheError()
     QCOMPARE(error->text(), QStringLiteral("Selecciona una opción"));
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->isEnabled());
-    QTest::qWait(100);
-    QCOMPARE(m_endpoint->requests().size(), 0);
     QVERIFY(!storedPreferences(*m_preferences).contains(QStringLiteral("userProgram")));
+    // Nothing went out: the first request the endpoint sees is the next
+    // Save's, with a program selected.
+    pickRow(dialog, 3);
+    save(dialog);
+    QVERIFY(m_endpoint->waitForRequests(1));
+    QCOMPARE(m_endpoint->requests().size(), 1);
+    QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Dunvarra Arts")));
 }
 
 void ProgramFlowTest::rowOneShowsItsShortLabelAndSendsItsValue()
@@ -290,7 +299,7 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
     QVERIFY(!page);
     QVERIFY(!dialog);
     // Whatever was queued for the page runs now, with the page gone.
-    QTest::qWait(200);
+    settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
@@ -410,7 +419,7 @@ void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::keyClick(overlay, Qt::Key_Escape);
-    QTest::qWait(50);
+    settle();
     QVERIFY(dialog->isVisible());
     QVERIFY(window->homePage()->isProgramDialogVisible());
     // Laid out within the window's margins, also after a resize.
@@ -536,13 +545,15 @@ void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
     // Every request fails slowly: the pass takes about twice as long as the Save.
     m_endpoint->setDefaultResponse(answer(500, 120ms));
     auto window = openWindow();
+    QSignalSpy passFailures(&window->registration(), &ProgramRegistration::outcomeReady);
     QVERIFY(m_endpoint->waitForRequests(1));
     auto choice = window->registration().submitChoice(QStringLiteral("C"));
     QCoro::waitFor(choice);
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
-    // The pass ends after the Save and writes back A and B; C must stay.
+    // The pass ends after the Save and writes back A and B, right after it
+    // tells B's failure; C must stay.
     QTRY_VERIFY_WITH_TIMEOUT(m_endpoint->requests().size() >= 9, 5000);
-    QTest::qWait(200);
+    QTRY_COMPARE(passFailures.count(), 2);
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
 }
 
@@ -583,7 +594,7 @@ void ProgramFlowTest::quittingDuringASubmissionLeavesTheValueQueued()
 
     // Should the loop go on after all, the value is not queued a second time.
     window.reset();
-    QTest::qWait(300);
+    settle();
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
 }
 
@@ -758,7 +769,7 @@ void ProgramFlowTest::quittingDuringAResubmissionPassDropsWhatWasDelivered()
 
     // The pass, cut short, writes nothing more.
     window.reset();
-    QTest::qWait(200);
+    settle();
     QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
 }
 
