@@ -21,15 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject stored(const TempPreferences &preferences)
-{
-    return QJsonDocument::fromJson(preferences.readFile()).object();
-}
-
-QStringList storedQueue(const TempPreferences &preferences)
-{
-    return storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue"));
-}
+const QString queueKey = ProgramPreferencesService::pendingProgramQueueKey;
 
 ProgramSubmissionStatus statusOf(const QSignalSpy &outcomes, int index)
 {
@@ -142,10 +134,10 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
     QVERIFY(outcome.stored);
     QCOMPARE(outcomes.count(), 0);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
-    QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
-    QVERIFY(stored(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
-    QCOMPARE(storedQueue(*m_preferences), queue);
-    QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
+    QVERIFY(m_preferences->readObject().value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(m_preferences->storedList(queueKey), queue);
+    QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
     QCOMPARE(submitting.count(), 2); // on, then off
     QVERIFY(!registration.isSubmitting());
 }
@@ -166,7 +158,7 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
     QCOMPARE(m_endpoint->requests().at(3).body, classBody(QStringLiteral("B")));
     QCOMPARE(outcomes.count(), 1);
     QCOMPARE(statusOf(outcomes, 0), ProgramSubmissionStatus::serverError);
-    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("A")});
+    QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("A")});
     QCOMPARE(requests.count(), 0);
 }
 
@@ -180,8 +172,8 @@ void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
 
     // No event loop runs between the end step and the check.
     registration->settleNow();
-    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
-    QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("Dunvarra Arts")});
+    QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
 
     // Nothing more goes out, nothing is told, nothing is queued twice.
     QCOMPARE(finishTask(registration->submitChoice(QStringLiteral("QUENDA"))).fate, ChoiceOutcome::Fate::ignored);
@@ -190,7 +182,7 @@ void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
     QTest::qWait(100);
     QCOMPARE(outcomes.count(), 0);
     QCOMPARE(m_endpoint->requests().size(), 1);
-    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
+    QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("Dunvarra Arts")});
 }
 
 void ProgramRegistrationTest::damagedFileStillSendsItsQueue_data()
@@ -230,8 +222,8 @@ void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
     QCOMPARE(sent, (QStringList{"A", "B", "C"}));
 
     if (rewritten) {
-        QCOMPARE(storedQueue(*m_preferences), QStringList{});
-        QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+        QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
+        QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
         return;
     }
     // The file keeps what cannot be read, byte for byte; its values go again
