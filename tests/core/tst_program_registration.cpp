@@ -1,5 +1,7 @@
 // Program registration without any window: what it asks, sends, tells and
-// keeps, against a real local endpoint.
+// keeps, against a real local endpoint. Its edge cases (the end step in the
+// middle of a send, the queue's order, damaged queues) are in
+// tst_registration_edge_cases, against a scripted submitter.
 #include "fake_endpoint.h"
 #include "finish_task.h"
 #include "http_network_module.h"
@@ -43,7 +45,6 @@ private Q_SLOTS:
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed_data();
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
     void queueIsSentAtStartTellingOnlyFailures();
-    void settlingDuringAChoiceQueuesItAndTellsNothing();
     void damagedFileStillSendsItsQueue_data();
     void damagedFileStillSendsItsQueue();
     void aChoiceNotStoredIsToldEvenWhenDelivered_data();
@@ -160,29 +161,6 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
     QCOMPARE(statusOf(outcomes, 0), ProgramSubmissionStatus::serverError);
     QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("A")});
     QCOMPARE(requests.count(), 0);
-}
-
-void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
-{
-    m_endpoint->setDefaultResponse(answer(200, 3000ms));
-    auto registration = std::make_unique<ProgramRegistration>(m_preferences->openStore(), options());
-    QSignalSpy outcomes(registration.get(), &ProgramRegistration::outcomeReady);
-    auto choice = registration->submitChoice(QStringLiteral("Dunvarra Arts"));
-    QVERIFY(m_endpoint->waitForRequests(1));
-
-    // No event loop runs between the end step and the check.
-    registration->settleNow();
-    QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("Dunvarra Arts")});
-    QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
-
-    // Nothing more goes out, nothing is told, nothing is queued twice.
-    QCOMPARE(finishTask(registration->submitChoice(QStringLiteral("QUENDA"))).fate, ChoiceOutcome::Fate::ignored);
-    QCOMPARE(QCoro::waitFor(choice).fate, ChoiceOutcome::Fate::queued);
-    registration.reset();
-    QTest::qWait(100);
-    QCOMPARE(outcomes.count(), 0);
-    QCOMPARE(m_endpoint->requests().size(), 1);
-    QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("Dunvarra Arts")});
 }
 
 void ProgramRegistrationTest::damagedFileStillSendsItsQueue_data()
