@@ -282,10 +282,12 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched()
 
     // Writers elsewhere in the program fail instead of replacing the file.
     auto service = std::make_unique<ProgramPreferencesService>(prefs.openStore());
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->saveProgram(true, "scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->enqueuePendingProgram("scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->savePendingPrograms({}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->saveProgramAndMarkSubmissionStarted(true, "scratch"));
     QVERIFY_THROWS_EXCEPTION(StoreError, service->queueUnconfirmedSubmission("scratch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->recoverInterruptedSubmissions());
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->markSubmissionDelivered("scratch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->writeBackPendingPrograms({"scratch"}, {}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->dropDeliveredPrograms({"scratch"}));
     {
         const DebugLogCapture log; // the clear reports its failure there
         UpdateLink(prefs.openStore()).clear();
