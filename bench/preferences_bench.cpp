@@ -156,7 +156,7 @@ void PreferencesBench::run(ResultsTable &table)
                             {ProgramPreferencesService::userProgramKey, QStringLiteral("QUENDA")}};
     writeFile(path, QJsonDocument(small).toJson());
     const auto store = std::make_shared<PreferenceStore>(path);
-    store->load();
+    store->value(ProgramPreferencesService::hasSeenFormKey); // read once, as after start-up
     Samples change, smallWrite;
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();

@@ -277,7 +277,7 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched()
     TempPreferences prefs;
     prefs.writeFile(content);
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->value("userProgram"));
     QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->getString("userProgram"));
 
     // Writers elsewhere in the program fail instead of replacing the file.
@@ -293,7 +293,7 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched()
         UpdateLink(prefs.openStore()).clear();
         QCOMPARE(log.lines().size(), 1);
     }
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->value("userProgram"));
 
     QCOMPARE(prefs.readFile(), content);
 }
@@ -349,7 +349,7 @@ void PreferenceStoreTest::laterUseReadsTheFileAgain()
     TempPreferences prefs;
     prefs.writeFile(R"({"userProgram": )");
     const Store store = prefs.openStore();
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->getString("userProgram"));
 
     prefs.writeFile(R"({"userProgram": "scratch"})");
     QCOMPARE(store->getString("userProgram"), std::optional<QString>("scratch"));

@@ -70,7 +70,8 @@ int main(int argc, char *argv[])
     std::shared_ptr<PreferenceStore> store;
     try {
         store = std::make_shared<PreferenceStore>(filePath);
-        store->load();
+        // The first read, as at a start: the file is read and parsed.
+        store->value(ProgramPreferencesService::pendingProgramQueueKey);
         answer(QStringLiteral("ok"));
     } catch (const StoreError &error) {
         answer(QStringLiteral("error ") + error.text());
