@@ -467,6 +467,11 @@ void PreferenceStoreTest::aLiveHolderIsWaitedForBriefly()
     QElapsedTimer clock;
     clock.start();
     std::thread releaser([&holder] {
+        // The holder's 300 ms are the case under test, not a wait for
+        // something to happen: a live process that keeps the lock for a
+        // while, shorter than lockWait. The store gives no sign that it has
+        // begun to wait, and the check below (at least 250 ms) shows that
+        // the change did wait for the holder rather than find the lock free.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.unlock();
     });
