@@ -128,14 +128,15 @@ void PreferencesBench::run(ResultsTable &table)
     pendingRow.judged = ResultsTable::withUnit(pendingRow.ours, pendingRow.unit);
     table.add(pendingRow);
 
-    // Appending: the store is loaded (as it is after start-up); every call
+    // Appending a value that was not confirmed, as a Save whose submission
+    // failed does: the store is loaded (as it is after start-up); every call
     // rewrites the whole file.
     const ProgramPreferencesService service(std::make_shared<PreferenceStore>(path));
     service.pendingPrograms();
     Samples enqueue, write;
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();
-        service.enqueuePendingProgram(QStringLiteral("QUENDA"));
+        service.queueUnconfirmedSubmission(QStringLiteral("QUENDA"));
         enqueue.add(msSince(start));
 
         QJsonArray queue = document.value(ProgramPreferencesService::pendingProgramQueueKey).toArray();
@@ -145,9 +146,9 @@ void PreferencesBench::run(ResultsTable &table)
         rewrite(path, document);
         write.add(msSince(start));
     }
-    table.add(row(QStringLiteral("preferences.enqueuePendingProgram"),
-                  QStringLiteral("Preferences: `enqueuePendingProgram` onto %1 entries").arg(entries), enqueue, write,
-                  QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
+    table.add(row(QStringLiteral("preferences.queueUnconfirmedSubmission"),
+                  QStringLiteral("Preferences: `queueUnconfirmedSubmission` onto %1 entries").arg(entries), enqueue,
+                  write, QStringLiteral("one QSaveFile rewrite of the same document (with its commit)")));
 
     // One change of a small file, as Save makes several: every write is a
     // durable, atomic rewrite, so its cost is mostly the disk's flush.
@@ -155,7 +156,7 @@ void PreferencesBench::run(ResultsTable &table)
                             {ProgramPreferencesService::userProgramKey, QStringLiteral("QUENDA")}};
     writeFile(path, QJsonDocument(small).toJson());
     const auto store = std::make_shared<PreferenceStore>(path);
-    store->load();
+    store->value(ProgramPreferencesService::hasSeenFormKey); // read once, as after start-up
     Samples change, smallWrite;
     for (int i = 0; i < m_config.preferenceRepeats; ++i) {
         qint64 start = ProbeReport::monotonicNs();

@@ -7,7 +7,7 @@ class ResultsTable;
 // The preference service with a long stored queue, beside what any program
 // must do with the same file: ProgramPreferencesService::load and
 // getPendingPrograms from a fresh store (the first read of a new process)
-// beside QFile::readAll + QJsonDocument::fromJson, and enqueuePendingProgram
+// beside QFile::readAll + QJsonDocument::fromJson, and queueUnconfirmedSubmission
 // beside one atomic rewrite of the same document through QSaveFile.
 class PreferencesBench
 {

@@ -85,8 +85,7 @@ void NetworkModuleTest::withoutTheModuleAChoiceIsQueued()
     const ChoiceOutcome outcome = finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
     QCOMPARE(outcome.fate, ChoiceOutcome::Fate::queued);
     QCOMPARE(outcome.result, ProgramSubmissionResult::networkError());
-    QCOMPARE(storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue")),
-             QStringList{QStringLiteral("Pellaro")});
+    QCOMPARE(preferences.storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
     QVERIFY(endpoint.requests().isEmpty());
 }
 

@@ -277,21 +277,23 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched()
     TempPreferences prefs;
     prefs.writeFile(content);
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->value("userProgram"));
     QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->getString("userProgram"));
 
     // Writers elsewhere in the program fail instead of replacing the file.
     auto service = std::make_unique<ProgramPreferencesService>(prefs.openStore());
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->saveProgram(true, "scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->enqueuePendingProgram("scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->savePendingPrograms({}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->saveProgramAndMarkSubmissionStarted(true, "scratch"));
     QVERIFY_THROWS_EXCEPTION(StoreError, service->queueUnconfirmedSubmission("scratch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->recoverInterruptedSubmissions());
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->markSubmissionDelivered("scratch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->writeBackPendingPrograms({"scratch"}, {}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->dropDeliveredPrograms({"scratch"}));
     {
         const DebugLogCapture log; // the clear reports its failure there
         UpdateLink(prefs.openStore()).clear();
         QCOMPARE(log.lines().size(), 1);
     }
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->value("userProgram"));
 
     QCOMPARE(prefs.readFile(), content);
 }
@@ -347,7 +349,7 @@ void PreferenceStoreTest::laterUseReadsTheFileAgain()
     TempPreferences prefs;
     prefs.writeFile(R"({"userProgram": )");
     const Store store = prefs.openStore();
-    QVERIFY_THROWS_EXCEPTION(StoreError, store->load());
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->getString("userProgram"));
 
     prefs.writeFile(R"({"userProgram": "scratch"})");
     QCOMPARE(store->getString("userProgram"), std::optional<QString>("scratch"));
@@ -465,6 +467,11 @@ void PreferenceStoreTest::aLiveHolderIsWaitedForBriefly()
     QElapsedTimer clock;
     clock.start();
     std::thread releaser([&holder] {
+        // The holder's 300 ms are the case under test, not a wait for
+        // something to happen: a live process that keeps the lock for a
+        // while, shorter than lockWait. The store gives no sign that it has
+        // begun to wait, and the check below (at least 250 ms) shows that
+        // the change did wait for the holder rather than find the lock free.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.unlock();
     });

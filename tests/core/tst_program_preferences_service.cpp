@@ -23,6 +23,15 @@ QVariant programOf(const ProgramPreferencesSnapshot &snapshot)
     return snapshot.program ? QVariant(*snapshot.program) : QVariant();
 }
 
+// A choice as Save stores it, once its submission has been confirmed: the
+// choice and the record of its submission in one write, then the record
+// dropped.
+void saveDeliveredChoice(const Service &service, bool isMacOS, const QString &program)
+{
+    service.saveProgramAndMarkSubmissionStarted(isMacOS, program);
+    service.markSubmissionDelivered(program);
+}
+
 } // namespace
 
 class ProgramPreferencesServiceTest : public QObject
@@ -34,12 +43,12 @@ private Q_SLOTS:
     void load();
     void loadFailsOnAKeyOfAnotherType_data();
     void loadFailsOnAKeyOfAnotherType();
-    void saveProgramOffMacOSLeavesMacOSKeysAlone();
-    void saveProgramOnMacOSWritesAllFourKeys();
+    void savedChoiceOffMacOSLeavesMacOSKeysAlone();
+    void savedChoiceOnMacOSWritesAllFourKeys();
     void laterSaveOverwritesOnlyTheProgram();
-    void enqueueKeepsOrderAndDuplicates();
-    void savePendingProgramsReplacesTheQueue_data();
-    void savePendingProgramsReplacesTheQueue();
+    void queueKeepsOrderAndDuplicates();
+    void queueEmptiedByAPassTakesLaterValues_data();
+    void queueEmptiedByAPassTakesLaterValues();
     void writeBackPendingPrograms_data();
     void writeBackPendingPrograms();
     void interruptedSubmissionIsRecoveredAfterRestart();
@@ -148,14 +157,14 @@ void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType()
     QVERIFY_THROWS_EXCEPTION(StoreError, service->load(isMacOS));
 }
 
-void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
+void ProgramPreferencesServiceTest::savedChoiceOffMacOSLeavesMacOSKeysAlone()
 {
     TempPreferences prefs;
     const QJsonObject before{{"userProgramMacOS", "old"}, {"hasSeenFormMacOS", false}, {"unrelated", "x"}};
     prefs.writeObject(before);
     auto service = std::make_unique<Service>(prefs.openStore());
 
-    service->saveProgram(false, "scratch");
+    saveDeliveredChoice(*service, false, "scratch");
 
     QJsonObject expected = before;
     expected.insert("userProgram", "scratch");
@@ -172,12 +181,12 @@ void ProgramPreferencesServiceTest::saveProgramOffMacOSLeavesMacOSKeysAlone()
     QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
 }
 
-void ProgramPreferencesServiceTest::saveProgramOnMacOSWritesAllFourKeys()
+void ProgramPreferencesServiceTest::savedChoiceOnMacOSWritesAllFourKeys()
 {
     TempPreferences prefs;
     auto service = std::make_unique<Service>(prefs.openStore());
 
-    service->saveProgram(true, "robotics");
+    saveDeliveredChoice(*service, true, "robotics");
 
     const QJsonObject expected{{"userProgram", "robotics"},
                                {"hasSeenForm", true},
@@ -195,8 +204,8 @@ void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
 {
     TempPreferences prefs;
     auto service = std::make_unique<Service>(prefs.openStore());
-    service->saveProgram(false, "first");
-    service->saveProgram(false, "");
+    saveDeliveredChoice(*service, false, "first");
+    saveDeliveredChoice(*service, false, "");
 
     // The flag stays set; an empty program asks for the form again.
     QCOMPARE(prefs.readObject(), QJsonObject({{"userProgram", ""}, {"hasSeenForm", true}}));
@@ -205,22 +214,22 @@ void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
     QCOMPARE(snapshot.program, std::optional<QString>(""));
 }
 
-void ProgramPreferencesServiceTest::enqueueKeepsOrderAndDuplicates()
+void ProgramPreferencesServiceTest::queueKeepsOrderAndDuplicates()
 {
     TempPreferences prefs;
     auto service = std::make_unique<Service>(prefs.openStore());
     QCOMPARE(service->pendingPrograms(), QStringList());
 
-    service->enqueuePendingProgram("A");
-    service->enqueuePendingProgram("B");
-    service->enqueuePendingProgram("A");
+    service->queueUnconfirmedSubmission("A");
+    service->queueUnconfirmedSubmission("B");
+    service->queueUnconfirmedSubmission("A");
 
     const QStringList expected{"A", "B", "A"};
     QCOMPARE(service->pendingPrograms(), expected);
     QCOMPARE(prefs.readObject().value("pendingProgramQueue"), QJsonValue(QJsonArray::fromStringList(expected)));
 }
 
-void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue_data()
+void ProgramPreferencesServiceTest::queueEmptiedByAPassTakesLaterValues_data()
 {
     QTest::addColumn<QStringList>("programs");
     QTest::newRow("empty list") << QStringList();
@@ -228,14 +237,18 @@ void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue_data()
     QTest::newRow("duplicates") << QStringList{"C", "C"};
 }
 
-void ProgramPreferencesServiceTest::savePendingProgramsReplacesTheQueue()
+void ProgramPreferencesServiceTest::queueEmptiedByAPassTakesLaterValues()
 {
     QFETCH(QStringList, programs);
     TempPreferences prefs;
     prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A", "B"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
-    service->savePendingPrograms(programs);
+    // A pass delivers the whole queue; then values that are not confirmed
+    // join it.
+    service->writeBackPendingPrograms({"A", "B"}, {});
+    for (const QString &program : std::as_const(programs))
+        service->queueUnconfirmedSubmission(program);
 
     QCOMPARE(service->pendingPrograms(), programs);
     // An empty queue stays as an empty list under its key.
@@ -281,12 +294,11 @@ void ProgramPreferencesServiceTest::writeBackPendingPrograms()
 void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart()
 {
     TempPreferences prefs;
-    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}}, {"userProgram", "B"}});
+    // What a run killed before either submission was settled leaves.
+    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}},
+                       {"userProgram", "B"},
+                       {Service::submissionsInProgressKey, QJsonArray{"B", "C"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
-
-    service->markSubmissionStarted("B");
-    service->markSubmissionStarted("C");
-    service = std::make_unique<Service>(prefs.openStore()); // killed before either was settled
 
     service->recoverInterruptedSubmissions();
     QCOMPARE(service->pendingPrograms(), QStringList({"A", "B", "C"}));
@@ -302,10 +314,9 @@ void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart
 void ProgramPreferencesServiceTest::deliveredSubmissionIsNotRecovered()
 {
     TempPreferences prefs;
+    prefs.writeObject({{Service::submissionsInProgressKey, QJsonArray{"B", "C"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
-    service->markSubmissionStarted("B");
-    service->markSubmissionStarted("C");
     service->markSubmissionDelivered("B");
     service->markSubmissionDelivered("C");
     QCOMPARE(prefs.readObject(), QJsonObject());
@@ -319,11 +330,10 @@ void ProgramPreferencesServiceTest::deliveredSubmissionIsNotRecovered()
 void ProgramPreferencesServiceTest::unconfirmedSubmissionIsQueuedInOneWrite()
 {
     TempPreferences prefs;
-    prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}}});
+    prefs.writeObject(
+        {{"pendingProgramQueue", QJsonArray{"A"}}, {Service::submissionsInProgressKey, QJsonArray{"B", "C"}}});
     auto service = std::make_unique<Service>(prefs.openStore());
 
-    service->markSubmissionStarted("B");
-    service->markSubmissionStarted("C");
     service->queueUnconfirmedSubmission("B");
 
     // Queued and no longer in progress, in the same file version.

@@ -1,5 +1,7 @@
 // Program registration without any window: what it asks, sends, tells and
-// keeps, against a real local endpoint.
+// keeps, against a real local endpoint. Its edge cases (the end step in the
+// middle of a send, the queue's order, damaged queues) are in
+// tst_registration_edge_cases, against a scripted submitter.
 #include "fake_endpoint.h"
 #include "finish_task.h"
 #include "http_network_module.h"
@@ -21,15 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject stored(const TempPreferences &preferences)
-{
-    return QJsonDocument::fromJson(preferences.readFile()).object();
-}
-
-QStringList storedQueue(const TempPreferences &preferences)
-{
-    return storedStringList(preferences.readFile(), QStringLiteral("pendingProgramQueue"));
-}
+const QString queueKey = ProgramPreferencesService::pendingProgramQueueKey;
 
 ProgramSubmissionStatus statusOf(const QSignalSpy &outcomes, int index)
 {
@@ -51,7 +45,6 @@ private Q_SLOTS:
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed_data();
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
     void queueIsSentAtStartTellingOnlyFailures();
-    void settlingDuringAChoiceQueuesItAndTellsNothing();
     void damagedFileStillSendsItsQueue_data();
     void damagedFileStillSendsItsQueue();
     void aChoiceNotStoredIsToldEvenWhenDelivered_data();
@@ -142,10 +135,10 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
     QVERIFY(outcome.stored);
     QCOMPARE(outcomes.count(), 0);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
-    QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
-    QVERIFY(stored(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
-    QCOMPARE(storedQueue(*m_preferences), queue);
-    QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
+    QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("Pellaro"));
+    QVERIFY(m_preferences->readObject().value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(m_preferences->storedList(queueKey), queue);
+    QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
     QCOMPARE(submitting.count(), 2); // on, then off
     QVERIFY(!registration.isSubmitting());
 }
@@ -166,31 +159,8 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
     QCOMPARE(m_endpoint->requests().at(3).body, classBody(QStringLiteral("B")));
     QCOMPARE(outcomes.count(), 1);
     QCOMPARE(statusOf(outcomes, 0), ProgramSubmissionStatus::serverError);
-    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("A")});
+    QCOMPARE(m_preferences->storedList(queueKey), QStringList{QStringLiteral("A")});
     QCOMPARE(requests.count(), 0);
-}
-
-void ProgramRegistrationTest::settlingDuringAChoiceQueuesItAndTellsNothing()
-{
-    m_endpoint->setDefaultResponse(answer(200, 3000ms));
-    auto registration = std::make_unique<ProgramRegistration>(m_preferences->openStore(), options());
-    QSignalSpy outcomes(registration.get(), &ProgramRegistration::outcomeReady);
-    auto choice = registration->submitChoice(QStringLiteral("Dunvarra Arts"));
-    QVERIFY(m_endpoint->waitForRequests(1));
-
-    // No event loop runs between the end step and the check.
-    registration->settleNow();
-    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
-    QVERIFY(!stored(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
-
-    // Nothing more goes out, nothing is told, nothing is queued twice.
-    QCOMPARE(finishTask(registration->submitChoice(QStringLiteral("QUENDA"))).fate, ChoiceOutcome::Fate::ignored);
-    QCOMPARE(QCoro::waitFor(choice).fate, ChoiceOutcome::Fate::queued);
-    registration.reset();
-    QTest::qWait(100);
-    QCOMPARE(outcomes.count(), 0);
-    QCOMPARE(m_endpoint->requests().size(), 1);
-    QCOMPARE(storedQueue(*m_preferences), QStringList{QStringLiteral("Dunvarra Arts")});
 }
 
 void ProgramRegistrationTest::damagedFileStillSendsItsQueue_data()
@@ -230,8 +200,8 @@ void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
     QCOMPARE(sent, (QStringList{"A", "B", "C"}));
 
     if (rewritten) {
-        QCOMPARE(storedQueue(*m_preferences), QStringList{});
-        QCOMPARE(stored(*m_preferences).value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+        QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
+        QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
         return;
     }
     // The file keeps what cannot be read, byte for byte; its values go again

@@ -1,4 +1,5 @@
 #include "fake_endpoint.h"
+#include "submission_result_text.h"
 #include "test_certificates.h"
 
 #include "http_client.h"
@@ -21,15 +22,6 @@ using Responses = QList<FakeEndpoint::Response>;
 
 Q_DECLARE_METATYPE(ProgramSubmissionResult)
 Q_DECLARE_METATYPE(FakeEndpoint::Response)
-
-char *toString(const ProgramSubmissionResult &result)
-{
-    static const char *const names[] = {"success", "timeout", "networkError", "serverError"};
-    QByteArray text = names[static_cast<int>(result.status)];
-    if (result.statusCode)
-        text += ' ' + QByteArray::number(*result.statusCode);
-    return qstrdup(text.constData());
-}
 
 namespace {
 

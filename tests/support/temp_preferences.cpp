@@ -68,3 +68,8 @@ void TempPreferences::writeObject(const QJsonObject &object) const
 {
     writeFile(QJsonDocument(object).toJson());
 }
+
+QStringList TempPreferences::storedList(const QString &key) const
+{
+    return storedStringList(readFile(), key);
+}

@@ -25,6 +25,9 @@ public:
     // The file as a JSON object (empty when it is not one), and written as one.
     QJsonObject readObject() const;
     void writeObject(const QJsonObject &object) const;
+    // The texts of the list stored under `key` in the file (see
+    // storedStringList()).
+    QStringList storedList(const QString &key) const;
     // A store on the file, reading it afresh as a new process would.
     std::shared_ptr<PreferenceStore> openStore() const;
 };

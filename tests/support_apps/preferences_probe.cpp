@@ -3,7 +3,8 @@
 // then carries out one command per line of its standard input, answering each
 // with one line: "ok", "error <text>", or the answer asked for.
 //
-//   enqueue <program>   append a program value to the stored queue
+//   enqueue <program>   queue a program value that was not confirmed, as a
+//                       Save whose submission failed does
 //   payload <size>      store a text of <size> characters under "payload"
 //   write-unsaved       write the changes that could not be written before
 //   dump                the file's bytes, base64
@@ -69,7 +70,8 @@ int main(int argc, char *argv[])
     std::shared_ptr<PreferenceStore> store;
     try {
         store = std::make_shared<PreferenceStore>(filePath);
-        store->load();
+        // The first read, as at a start: the file is read and parsed.
+        store->value(ProgramPreferencesService::pendingProgramQueueKey);
         answer(QStringLiteral("ok"));
     } catch (const StoreError &error) {
         answer(QStringLiteral("error ") + error.text());
@@ -84,7 +86,7 @@ int main(int argc, char *argv[])
         const QString argument = line.section(QLatin1Char(' '), 1);
         try {
             if (command == QLatin1String("enqueue")) {
-                service.enqueuePendingProgram(argument);
+                service.queueUnconfirmedSubmission(argument);
                 answer(QStringLiteral("ok"));
             } else if (command == QLatin1String("payload")) {
                 StoreEdits::setString(*store, QStringLiteral("payload"), QString(argument.toInt(), QLatin1Char('p')));

@@ -175,12 +175,6 @@ ProgramPreferencesSnapshot ProgramPreferencesService::load(bool isMacOS) const
     return snapshot;
 }
 
-void ProgramPreferencesService::saveProgram(bool isMacOS, const QString &program) const
-{
-    const Store &store = m_store;
-    store->change([isMacOS, program](QJsonObject &values) { saveChoice(values, isMacOS, program); });
-}
-
 void ProgramPreferencesService::saveProgramAndMarkSubmissionStarted(bool isMacOS, const QString &program) const
 {
     const Store &store = m_store;
@@ -194,20 +188,6 @@ QStringList ProgramPreferencesService::pendingPrograms() const
 {
     const Store &store = m_store;
     return readablePrograms(store->value(pendingProgramQueueKey));
-}
-
-void ProgramPreferencesService::enqueuePendingProgram(const QString &program) const
-{
-    const Store &store = m_store;
-    store->change([program](QJsonObject &values) {
-        writePrograms(values, pendingProgramQueueKey, repairedPrograms(values, pendingProgramQueueKey) << program);
-    });
-}
-
-void ProgramPreferencesService::savePendingPrograms(const QStringList &programs) const
-{
-    const Store &store = m_store;
-    store->change([programs](QJsonObject &values) { writePrograms(values, pendingProgramQueueKey, programs); });
 }
 
 void ProgramPreferencesService::writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const
@@ -224,14 +204,6 @@ void ProgramPreferencesService::writeBackPendingPrograms(const QStringList &take
 void ProgramPreferencesService::dropDeliveredPrograms(const QStringList &delivered) const
 {
     dropDelivered(*m_store, delivered);
-}
-
-void ProgramPreferencesService::markSubmissionStarted(const QString &program) const
-{
-    const Store &store = m_store;
-    store->change([program](QJsonObject &values) {
-        writeRecord(values, repairedPrograms(values, submissionsInProgressKey) << program);
-    });
 }
 
 void ProgramPreferencesService::markSubmissionDelivered(const QString &program) const

@@ -38,15 +38,13 @@ public:
     static constexpr qsizetype maxSetAsideBytes = 16 * 1024;
 
     ProgramPreferencesSnapshot load(bool isMacOS) const;
-    void saveProgram(bool isMacOS, const QString &program) const;
-    // saveProgram and markSubmissionStarted in one atomic rewrite, so that no
-    // moment exists in which the choice is stored as made but neither queued
-    // nor recorded as under way.
+    // Stores the choice (and, on macOS, its macOS keys) and records that its
+    // submission is about to go out, in one atomic rewrite, so that no moment
+    // exists in which the choice is stored as made but neither queued nor
+    // recorded as under way.
     void saveProgramAndMarkSubmissionStarted(bool isMacOS, const QString &program) const;
 
     QStringList pendingPrograms() const;
-    void enqueuePendingProgram(const QString &program) const;
-    void savePendingPrograms(const QStringList &programs) const;
 
     // Writes back the result of a resubmission pass: `taken` is the queue as
     // the pass read it, `remaining` what of it is still undelivered. Values
@@ -55,8 +53,6 @@ public:
     // Drops each delivered value once from the stored queue.
     void dropDeliveredPrograms(const QStringList &delivered) const;
 
-    // Records that a submission of `program` is about to go out.
-    void markSubmissionStarted(const QString &program) const;
     // The submission was confirmed: drops its record.
     void markSubmissionDelivered(const QString &program) const;
     // The submission was not confirmed: appends the value to the queue and

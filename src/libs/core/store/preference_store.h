@@ -48,14 +48,10 @@ public:
     // <AppDataLocation>/preferences.json
     static QString defaultFilePath();
 
-    QString filePath() const { return m_filePath; }
-
-    // Reads the file unless it has been read already. Throws StoreError when
-    // it cannot be read or parsed; the next use then reads it again.
-    void load() const;
-
-    // Typed reads (each loads first): none for an absent key; StoreError for
-    // a value of another type.
+    // Typed reads: none for an absent key; StoreError for a value of another
+    // type. Each reads the file first unless it has been read already; a
+    // file that cannot be read or parsed throws StoreError, and the next use
+    // reads it again.
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     // The raw value, Undefined when absent.
@@ -84,6 +80,8 @@ public:
     static constexpr std::chrono::milliseconds abandonedLockAge{10000};
 
 private:
+    // Reads the file unless it has been read already (see the reads above).
+    void load() const;
     enum class Purpose { reading, rewriting };
     static QJsonObject readObject(const QString &filePath, Purpose purpose);
     void takeLock(QLockFile &lock) const;
