@@ -44,11 +44,6 @@ QJsonObject storedPreferences(const TempPreferences &preferences)
     return QJsonDocument::fromJson(preferences.readFile()).object();
 }
 
-QStringList storedList(const TempPreferences &preferences, const QString &key)
-{
-    return storedStringList(preferences.readFile(), key);
-}
-
 QByteArray preferencesJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson();
@@ -305,7 +300,7 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Colegio Calvessa")));
     QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
              QStringLiteral("Colegio Calvessa"));
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{});
 
     // A new window in the same process asks nothing and sends nothing again.
     auto next = openWindow();
@@ -389,7 +384,7 @@ void ProgramFlowTest::outcomeOfSave()
     QCOMPARE(shown.first().at(0).toString(), message);
     const QColor background = shown.first().at(1).value<QColor>();
     QCOMPARE(background, QColor::fromRgba(queued ? HomePage::failureMessageColor : HomePage::successMessageColor));
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")),
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")),
              queued ? QStringList{QStringLiteral("QUENDA")} : QStringList{});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 }
@@ -519,7 +514,7 @@ void ProgramFlowTest::queueIsSentInOrderOneAtATime()
     // One after another: each arrives after the previous one was answered.
     QVERIFY(requests[1].arrivalMs - requests[0].arrivalMs >= 95);
     QVERIFY(requests[2].arrivalMs - requests[1].arrivalMs >= 95);
-    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{});
 }
 
 void ProgramFlowTest::failedResubmissionKeepsItsValue()
@@ -531,7 +526,7 @@ void ProgramFlowTest::failedResubmissionKeepsItsValue()
     auto window = openWindow();
     QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
     QVERIFY(m_endpoint->waitForRequests(4));
-    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
+    QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(),
              QStringLiteral("Error sending data. Server responded with status code: 500"));
@@ -549,12 +544,12 @@ void ProgramFlowTest::saveDuringAResubmissionPassSurvives()
     QVERIFY(m_endpoint->waitForRequests(1));
     auto choice = window->registration().submitChoice(QStringLiteral("C"));
     QCoro::waitFor(choice);
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
     // The pass ends after the Save and writes back A and B, right after it
     // tells B's failure; C must stay.
     QTRY_VERIFY_WITH_TIMEOUT(m_endpoint->requests().size() >= 9, 5000);
     QTRY_COMPARE(passFailures.count(), 2);
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), (QStringList{"A", "B", "C"}));
 }
 
 void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
@@ -589,13 +584,13 @@ void ProgramFlowTest::quittingDuringASubmissionLeavesTheValueQueued()
     // Closing the window runs the end step before the event loop would stop:
     // the value is on disk at once, without any further event processing.
     window->close();
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 
     // Should the loop go on after all, the value is not queued a second time.
     window.reset();
     settle();
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("Pellaro")});
 }
 
 void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
@@ -624,7 +619,7 @@ void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
     auto window = openWindow();
     QVERIFY(m_endpoint->waitForRequests(2));
     QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
-    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
     QVERIFY(!window->homePage()->programDialog());
 }
@@ -718,7 +713,7 @@ void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()
     const QJsonObject stored = storedPreferences(*m_preferences);
     QCOMPARE(stored.value(QStringLiteral("userProgram")).toString(), QStringLiteral("Brenmoor Foundation"));
     QVERIFY(stored.value(QStringLiteral("hasSeenForm")).toBool());
-    QCOMPARE(storedList(*m_preferences, ProgramPreferencesService::submissionsInProgressKey),
+    QCOMPARE(m_preferences->storedList(ProgramPreferencesService::submissionsInProgressKey),
              QStringList{QStringLiteral("Brenmoor Foundation")});
 #endif
 }
@@ -737,7 +732,7 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
     QVERIFY(m_endpoint->waitForRequests(2));
     QCOMPARE(m_endpoint->requests().at(0).body, classBody(QStringLiteral("A")));
     QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("B")));
-    QTRY_COMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{});
+    QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{});
     QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("pendingProgramQueueUnreadable")),
              QJsonValue(QJsonArray{7, QJsonValue()}));
 
@@ -748,7 +743,7 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
     QTRY_VERIFY(!window->registration().isSubmitting());
     QCOMPARE(shown.first().at(0).toString(),
              QStringLiteral("Error sending data. Server responded with status code: 500"));
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
 }
 
@@ -765,12 +760,12 @@ void ProgramFlowTest::quittingDuringAResubmissionPassDropsWhatWasDelivered()
     // A is confirmed, B is on its way when the application quits.
     QVERIFY(m_endpoint->waitForRequests(2));
     window->close();
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
 
     // The pass, cut short, writes nothing more.
     window.reset();
     settle();
-    QCOMPARE(storedList(*m_preferences, QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
+    QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), (QStringList{"B", "C"}));
 }
 
 QTEST_MAIN(ProgramFlowTest)

@@ -19,14 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList storedList(const TempPreferences &preferences, const QString &key)
-{
-    QStringList list;
-    for (const QJsonValue &value : QJsonDocument::fromJson(preferences.readFile()).object().value(key).toArray())
-        list.append(value.toString());
-    return list;
-}
-
 struct WindowSearch {
     DWORD processId = 0;
     HWND found = nullptr;
@@ -103,9 +95,9 @@ void SessionEndTest::sessionEndQueuesAnUnconfirmedRegistration()
     probe.start();
     QVERIFY(probe.waitForStarted());
     QVERIFY(endpoint.waitForRequests(1, 20s));
-    QCOMPARE(storedList(preferences, ProgramPreferencesService::submissionsInProgressKey),
+    QCOMPARE(preferences.storedList(ProgramPreferencesService::submissionsInProgressKey),
              QStringList{QStringLiteral("Brenmoor Foundation")});
-    QCOMPARE(storedList(preferences, ProgramPreferencesService::pendingProgramQueueKey), QStringList{});
+    QCOMPARE(preferences.storedList(ProgramPreferencesService::pendingProgramQueueKey), QStringList{});
 
     const HWND window = applicationWindow(probe.processId());
     QVERIFY(window);
@@ -117,9 +109,9 @@ void SessionEndTest::sessionEndQueuesAnUnconfirmedRegistration()
     probe.kill();
     QVERIFY(probe.waitForFinished(10000));
 
-    QCOMPARE(storedList(preferences, ProgramPreferencesService::pendingProgramQueueKey),
+    QCOMPARE(preferences.storedList(ProgramPreferencesService::pendingProgramQueueKey),
              QStringList{QStringLiteral("Brenmoor Foundation")});
-    QCOMPARE(storedList(preferences, ProgramPreferencesService::submissionsInProgressKey), QStringList{});
+    QCOMPARE(preferences.storedList(ProgramPreferencesService::submissionsInProgressKey), QStringList{});
     QCOMPARE(endpoint.requests().size(), 1);
 }
 
