@@ -54,7 +54,7 @@ QDateTime fileSystemNow(const QString &directory)
 {
     QTemporaryFile probe(directory + QStringLiteral("/.solvane-clock-XXXXXX"));
     if (probe.open()) {
-        const QDateTime now = QFileInfo(probe.fileName()).lastModified();
+        QDateTime now = QFileInfo(probe.fileName()).lastModified();
         if (now.isValid())
             return now;
     }
