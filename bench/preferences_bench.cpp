@@ -75,7 +75,7 @@ PreferencesBench::PreferencesBench(const BenchConfig &config)
     : m_config(config)
 { }
 
-void PreferencesBench::run(ResultsTable &table)
+void PreferencesBench::run(ResultsTable &table) const
 {
     const QString path = PreferenceStore::defaultFilePath();
     QJsonObject document = storedDocument(m_config.queueEntries);
