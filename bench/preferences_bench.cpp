@@ -105,6 +105,8 @@ void PreferencesBench::run(ResultsTable &table) const
             const qint64 start = ProbeReport::monotonicNs();
             const QJsonDocument parsed = readAndParse(path);
             parse.add(msSince(start));
+            if (!parsed.isObject())
+                qWarning("the stored document did not read back as a JSON object");
         }
     }
 
