@@ -238,6 +238,7 @@ void PreferenceStore::takeLock(QLockFile &lock) const
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the argument may be m_unsaved, which this clears
 void PreferenceStore::apply(QList<Edit> edits)
 {
     const QFileInfo info(m_filePath);
