@@ -37,7 +37,7 @@ QString BenchEnvironment::platformSpec() const
 
 QString BenchEnvironment::homePath(const QString &name) const
 {
-    const QString home = m_root.filePath(QStringLiteral("home-") + name);
+    QString home = m_root.filePath(QStringLiteral("home-") + name);
     for (const char *directory : {".local/share", ".config", ".cache", ".local/state"})
         QDir().mkpath(home + QLatin1Char('/') + QLatin1String(directory));
     // Qt wants the runtime directory private to the user.

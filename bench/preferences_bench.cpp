@@ -75,7 +75,7 @@ PreferencesBench::PreferencesBench(const BenchConfig &config)
     : m_config(config)
 { }
 
-void PreferencesBench::run(ResultsTable &table)
+void PreferencesBench::run(ResultsTable &table) const
 {
     const QString path = PreferenceStore::defaultFilePath();
     QJsonObject document = storedDocument(m_config.queueEntries);
@@ -105,6 +105,8 @@ void PreferencesBench::run(ResultsTable &table)
             const qint64 start = ProbeReport::monotonicNs();
             const QJsonDocument parsed = readAndParse(path);
             parse.add(msSince(start));
+            if (!parsed.isObject())
+                qWarning("the stored document did not read back as a JSON object");
         }
     }
 

@@ -14,7 +14,7 @@ class PreferencesBench
 public:
     explicit PreferencesBench(const BenchConfig &config);
 
-    void run(ResultsTable &table);
+    void run(ResultsTable &table) const;
 
 private:
     const BenchConfig &m_config;

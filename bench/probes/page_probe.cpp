@@ -52,6 +52,8 @@ int main(int argc, char *argv[])
         if (page->isFullyBuilt() && !FittedImage::hasWaitingPictures())
             QCoreApplication::quit();
     });
+    // The lambda refers to main()'s locals: only the event loop run below, in
+    // their scope, calls it. clazy:excludeall=lambda-in-connect
     QObject::connect(page, &HomePage::frameDrawn, page, [&, page] {
         const qint64 now = ProbeReport::monotonicNs();
         if (startUpOver.isActive())

@@ -9,6 +9,9 @@ solvane_build_packages=(
     libgl-dev fonts-dejavu-core
 )
 
+# The static analysers of scripts/lint, on top of the build's packages.
+solvane_lint_packages=(clang-tidy-14 clazy python3)
+
 ensure_packages() {
     local missing=()
     local package

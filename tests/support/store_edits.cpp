@@ -45,7 +45,8 @@ std::optional<QStringList> stringList(const PreferenceStore &store, const QStrin
     if (!value.isArray())
         throw wrongType();
     QStringList list;
-    for (const QJsonValue &item : value.toArray()) {
+    const QJsonArray items = value.toArray();
+    for (const auto &item : items) {
         if (!item.isString())
             throw wrongType();
         list.append(item.toString());

@@ -54,7 +54,8 @@ std::shared_ptr<PreferenceStore> TempPreferences::openStore() const
 QStringList storedStringList(const QByteArray &content, const QString &key)
 {
     QStringList list;
-    for (const QJsonValue &value : QJsonDocument::fromJson(content).object().value(key).toArray())
+    const QJsonArray values = QJsonDocument::fromJson(content).object().value(key).toArray();
+    for (const auto &value : values)
         list.append(value.toString());
     return list;
 }

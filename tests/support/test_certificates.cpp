@@ -44,7 +44,7 @@ QSslCertificate TestCertificates::serverCertificate()
 
 QSslKey TestCertificates::serverKey()
 {
-    const QSslKey key(readResource(QStringLiteral("server.key")), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    QSslKey key(readResource(QStringLiteral("server.key")), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
     if (key.isNull())
         qFatal("unreadable test server key");
     return key;

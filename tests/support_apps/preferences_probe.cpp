@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2)
         return 2;
-    const QString filePath = arguments.at(1);
+    const QString &filePath = arguments.at(1);
 
     std::shared_ptr<PreferenceStore> store;
     try {

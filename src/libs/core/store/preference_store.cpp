@@ -54,7 +54,7 @@ QDateTime fileSystemNow(const QString &directory)
 {
     QTemporaryFile probe(directory + QStringLiteral("/.solvane-clock-XXXXXX"));
     if (probe.open()) {
-        const QDateTime now = QFileInfo(probe.fileName()).lastModified();
+        QDateTime now = QFileInfo(probe.fileName()).lastModified();
         if (now.isValid())
             return now;
     }
@@ -238,6 +238,7 @@ void PreferenceStore::takeLock(QLockFile &lock) const
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the argument may be m_unsaved, which this clears
 void PreferenceStore::apply(QList<Edit> edits)
 {
     const QFileInfo info(m_filePath);
