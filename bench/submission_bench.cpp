@@ -31,6 +31,11 @@
 
 #include <functional>
 
+// clazy:excludeall=lambda-in-connect
+// Every lambda here that captures locals by reference is connected to an
+// object that goes before them (a reply, an event loop or a window of the
+// same function), and only the event loop run inside that function calls it.
+
 namespace {
 
 const QString program = QStringLiteral("QUENDA");

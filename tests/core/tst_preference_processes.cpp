@@ -202,7 +202,7 @@ void PreferenceProcessesTest::fileThatIsNotARegularFileDoesNotBlock()
     const QString opened = probe.opened();
     QVERIFY2(opened.startsWith(QLatin1String("error ")), qPrintable(opened));
     QVERIFY(opened.contains(QLatin1String("not a regular file")));
-    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    QVERIFY(QFileInfo::exists(path) && !QFileInfo(path).isFile());
 #endif
 }
 

@@ -414,7 +414,8 @@ void ProgramPreferencesServiceTest::damagedListsBlockNothing()
     service->saveProgramAndMarkSubmissionStarted(false, "D");
     service->queueUnconfirmedSubmission("D");
     QStringList expectedQueue;
-    for (const QJsonValue &value : QJsonDocument::fromJson(repaired).object().value("pendingProgramQueue").toArray())
+    const QJsonArray repairedQueue = QJsonDocument::fromJson(repaired).object().value("pendingProgramQueue").toArray();
+    for (const auto &value : repairedQueue)
         expectedQueue.append(value.toString());
     QCOMPARE(service->pendingPrograms(), expectedQueue << "D");
     QVERIFY(!prefs.readObject().contains(Service::submissionsInProgressKey));
@@ -433,7 +434,7 @@ void ProgramPreferencesServiceTest::setAsideKeepsEachValueOnceAndABoundedAmount(
     const auto startWithDamage = [&prefs](const QJsonArray &damage) {
         QJsonObject stored = prefs.readObject();
         QJsonArray queue{QStringLiteral("A")};
-        for (const QJsonValue &item : damage)
+        for (const auto &item : damage)
             queue.append(item);
         stored.insert(Service::pendingProgramQueueKey, queue);
         prefs.writeObject(stored);

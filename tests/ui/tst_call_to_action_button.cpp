@@ -39,7 +39,7 @@ class CallToActionButtonTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { AppTheme::light().applyTo(*qApp); }
+    void initTestCase() { AppTheme::light().install(); }
 
     void coloursFollowTheBrightnessOfTheColour_data();
     void coloursFollowTheBrightnessOfTheColour();

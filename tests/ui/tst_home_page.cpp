@@ -446,11 +446,12 @@ void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne()
         TestWindow window(offlinePageOptions(), PageBuilding::asInTheApplication);
         HomePage *page = window.homePage();
         bool wholeAtFirstFrame = true;
+        // The page, and with it the connection, goes at the end of this block.
         connect(
             page, &HomePage::frameDrawn, page,
             [&] {
-                wholeAtFirstFrame = page->isFullyBuilt();
-                perform(action, window, building.tabStops);
+                wholeAtFirstFrame = page->isFullyBuilt();   // clazy:exclude=lambda-in-connect
+                perform(action, window, building.tabStops); // clazy:exclude=lambda-in-connect
             },
             Qt::SingleShotConnection);
         window.show();

@@ -113,7 +113,7 @@ class PageSectionsTest : public QObject
 
 private Q_SLOTS:
     // The application's theme: among others, scroll bars drawn over the content.
-    void initTestCase() { AppTheme::light().applyTo(*qApp); }
+    void initTestCase() { AppTheme::light().install(); }
     void init()
     {
         m_preferences = std::make_unique<TempPreferences>();

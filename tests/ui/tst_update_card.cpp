@@ -41,7 +41,7 @@ class UpdateCardTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { AppTheme::light().applyTo(*qApp); }
+    void initTestCase() { AppTheme::light().install(); }
     void init() { m_preferences = std::make_unique<TempPreferences>(); }
     void cleanup() { m_preferences.reset(); }
 

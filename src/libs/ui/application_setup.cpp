@@ -22,7 +22,7 @@ namespace ApplicationSetup {
 QString toolkitLanguage(const QStringList &uiLanguages)
 {
     for (const QString &tag : uiLanguages) {
-        const QString code = QLocale(tag).name().section(QLatin1Char('_'), 0, 0);
+        QString code = QLocale(tag).name().section(QLatin1Char('_'), 0, 0);
         for (const Language language : allLanguages) {
             if (code == languageCode(language))
                 return code;
@@ -49,7 +49,7 @@ void configure(QApplication &application)
     // Wayland compositors match the window to its menu entry (and icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Solvane"));
     TerminationSignals::quitApplicationOnSignal(application);
-    AppTheme::light().applyTo(application);
+    AppTheme::light().install();
 
     const QString language = toolkitLanguage(QLocale::system().uiLanguages());
     QLocale::setDefault(QLocale(language));

@@ -20,7 +20,8 @@ QStringList readablePrograms(const QJsonValue &stored)
     if (stored.isString())
         return {stored.toString()};
     QStringList programs;
-    for (const QJsonValue &item : stored.toArray()) {
+    const QJsonArray items = stored.toArray();
+    for (const auto &item : items) {
         if (item.isString())
             programs.append(item.toString());
     }
@@ -43,14 +44,14 @@ void setAside(QJsonObject &values, const QString &key, const QJsonArray &unreada
     if (values.contains(asideKey) && !values.value(asideKey).isArray())
         aside.append(values.value(asideKey));
     int added = 0;
-    for (const QJsonValue &item : unreadable) {
+    for (const auto &item : unreadable) {
         if (!aside.contains(item)) {
             aside.append(item);
             ++added;
         }
     }
     qsizetype bytes = 0;
-    for (const QJsonValue &item : std::as_const(aside))
+    for (const auto &item : std::as_const(aside))
         bytes += compactSize(item);
     int dropped = 0;
     while (!aside.isEmpty() && (aside.size() > Service::maxSetAsideEntries || bytes > Service::maxSetAsideBytes)) {
@@ -87,14 +88,15 @@ QStringList repairedPrograms(QJsonObject &values, const QString &key)
         return {};
     QJsonArray unreadable;
     if (stored.isArray()) {
-        for (const QJsonValue &item : stored.toArray()) {
+        const QJsonArray items = stored.toArray();
+        for (const auto &item : items) {
             if (!item.isString())
                 unreadable.append(item);
         }
     } else if (!stored.isString()) {
         unreadable.append(stored);
     }
-    const QStringList programs = readablePrograms(stored);
+    QStringList programs = readablePrograms(stored);
     if (stored.isArray() && unreadable.isEmpty())
         return programs;
 

@@ -101,6 +101,7 @@ protected:
     }
 
 Q_SIGNALS:
+    // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): moc names the parameters of its definition
     void focusChanged(bool focused);
 
 private:

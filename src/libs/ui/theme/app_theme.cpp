@@ -76,8 +76,8 @@ QPalette AppTheme::palette() const
     return palette;
 }
 
-void AppTheme::applyTo(QApplication &application) const
+void AppTheme::install() const
 {
-    application.setStyle(new SolvaneStyle());
-    application.setPalette(palette());
+    QApplication::setStyle(new SolvaneStyle());
+    QApplication::setPalette(palette());
 }

@@ -29,8 +29,9 @@ public:
     QColor messageText() const { return QColor::fromRgba(m_scheme.inverseOnSurface); }
 
     QPalette palette() const;
-    // Palette, style and the page's font defaults for the whole application.
-    void applyTo(QApplication &application) const;
+    // Palette, style and the page's font defaults for the whole application
+    // (the QApplication must exist).
+    void install() const;
 
 private:
     explicit AppTheme(const ColorSchemeRoles &scheme);

@@ -65,9 +65,7 @@ void LanguageChip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     // Ink feedback: a translucent layer of the text colour, stronger when pressed.
     int alpha = 0;
-    if (isDown())
-        alpha = 31;
-    else if (hasFocus())
+    if (isDown() || hasFocus())
         alpha = 31;
     else if (underMouse())
         alpha = 10;

@@ -21,12 +21,12 @@ public:
 
     int offset() const;
     int maxOffset() const;
-    void jumpTo(int offset);
+    void jumpTo(int target);
 
     // Animates to the offset at which `target`'s top meets the top of the
     // view, or to the nearest end of the scroll range.
     void animateToWidget(QWidget *target, int durationMs, const QEasingCurve &curve);
-    void animateTo(int offset, int durationMs, const QEasingCurve &curve);
+    void animateTo(int target, int durationMs, const QEasingCurve &curve);
     bool isAnimating() const;
 
     // The end of the page's life: stops any animation and detaches.
