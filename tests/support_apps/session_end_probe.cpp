@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QStandardPaths>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -32,6 +31,10 @@ int main(int argc, char *argv[])
     MainWindow window(services);
     AppController controller(services, *window.homePage());
     window.show();
-    QTimer::singleShot(0, &controller, [&controller, program = arguments.at(4)] { controller.submitChoice(program); });
+    // As a user's Save: once the window has drawn its first frame, after
+    // registration has started (the controller starts it on that frame).
+    QObject::connect(
+        window.homePage(), &HomePage::frameDrawn, &controller,
+        [&controller, program = arguments.at(4)] { controller.submitChoice(program); }, Qt::SingleShotConnection);
     return QApplication::exec();
 }
