@@ -31,6 +31,7 @@ struct FakeEndpoint::Connection {
     qint64 streamSent = 0;
     qint64 streamRate = 0;
     QElapsedTimer streamClock;
+    bool closeAfterStream = false;
     // Closes the connection once it has been idle for the endpoint's idle timeout.
     QPointer<QTimer> idleTimer;
 };
@@ -123,7 +124,8 @@ bool FakeEndpoint::start()
 {
     if (m_transport == Transport::tls) {
         auto server = std::make_unique<QSslServer>();
-        QSslConfiguration configuration = TestCertificates::serverConfiguration();
+        QSslConfiguration configuration = m_otherHostCertificate ? TestCertificates::otherHostServerConfiguration()
+                                                                 : TestCertificates::serverConfiguration();
         if (m_offerHttp2)
             configuration.setAllowedNextProtocols({QByteArrayLiteral("h2"), QByteArrayLiteral("http/1.1")});
         server->setSslConfiguration(configuration);
@@ -251,7 +253,9 @@ void FakeEndpoint::readRequests(const std::shared_ptr<Connection> &connection)
         request.arrivalMs = m_clock.elapsed();
         request.connection = connection->index;
         m_requests.append(request);
-        connection->owed.append(nextResponse());
+        Response response = nextResponse();
+        response.closeAfter = response.closeAfter || request.header("Connection").toLower().contains("close");
+        connection->owed.append(response);
         emit requestReceived(int(m_requests.size()) - 1);
         // A receiver may have shut the server down.
         if (connection->closed)
@@ -332,6 +336,8 @@ void FakeEndpoint::writeFinal(const std::shared_ptr<Connection> &connection, con
         = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.location.isEmpty())
         message += "Location: " + response.location + "\r\n";
+    if (response.closeAfter)
+        message += "Connection: close\r\n";
     const bool withBody = mayHaveBody(response.status);
     if (withBody) {
         message += "Content-Type: application/json\r\n";
@@ -349,6 +355,7 @@ void FakeEndpoint::writeFinal(const std::shared_ptr<Connection> &connection, con
     if (withBody && response.streamedBodySize > 0) {
         socket->write(message);
         connection->answering = true;
+        connection->closeAfterStream = response.closeAfter;
         connection->streamLeft = response.streamedBodySize;
         connection->streamSent = 0;
         connection->streamRate = response.bytesPerSecond;
@@ -359,7 +366,17 @@ void FakeEndpoint::writeFinal(const std::shared_ptr<Connection> &connection, con
     if (withBody)
         message += response.body;
     socket->write(message);
+    if (response.closeAfter) {
+        closeAfterWriting(connection);
+        return;
+    }
     answerNext(connection);
+}
+
+void FakeEndpoint::closeAfterWriting(const std::shared_ptr<Connection> &connection)
+{
+    markClosed(connection);
+    connection->socket->disconnectFromHost();
 }
 
 void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
@@ -383,6 +400,10 @@ void FakeEndpoint::stream(const std::shared_ptr<Connection> &connection)
     }
     if (connection->streamLeft <= 0) {
         connection->answering = false;
+        if (connection->closeAfterStream) {
+            closeAfterWriting(connection);
+            return;
+        }
         answerNext(connection);
         return;
     }

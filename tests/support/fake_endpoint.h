@@ -16,7 +16,8 @@ class QTcpServer;
 // A real HTTP/1.1 server on 127.0.0.1 for network tests, plain or over TLS
 // (with the certificate from TestCertificates). Every request that arrives is
 // recorded and takes the next scripted response from a queue; connections stay
-// open for further requests as long as the client wants them.
+// open for further requests as long as the client wants them, and close after
+// the answer to a request that says "Connection: close".
 class FakeEndpoint : public QObject
 {
     Q_OBJECT
@@ -53,6 +54,10 @@ public:
         // When not empty, written verbatim instead of the answer above, and
         // the connection is closed after it.
         QByteArray raw;
+        // Close the connection once this answer is written, with
+        // "Connection: close". Set for every request that asks for it, as
+        // HTTP/1.1 servers do.
+        bool closeAfter = false;
     };
 
     // One TCP connection, from its arrival to its end (by either side).
@@ -92,6 +97,9 @@ public:
     // The endpoint itself only speaks HTTP/1.1: a client that agrees to
     // HTTP/2 gets no answer. Before start().
     void setOfferHttp2(bool offer) { m_offerHttp2 = offer; }
+    // Over TLS, presents a certificate of the test authority for another host
+    // name than any this endpoint is reached by. Before start().
+    void setOtherHostCertificate(bool other) { m_otherHostCertificate = other; }
     // Closes a connection once it has been idle (no request being read or
     // answered) this long, as a server's keep-alive timeout does; 0 never.
     void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
@@ -132,6 +140,7 @@ private:
     void stream(const std::shared_ptr<Connection> &connection);
     void markClosed(const std::shared_ptr<Connection> &connection);
     void writeFinal(const std::shared_ptr<Connection> &connection, const Response &response);
+    void closeAfterWriting(const std::shared_ptr<Connection> &connection);
     void armIdleTimer(const std::shared_ptr<Connection> &connection);
     Response nextResponse();
 
@@ -147,6 +156,7 @@ private:
     QList<ConnectionRecord> m_connectionRecords;
     qint64 m_streamedBytes = 0;
     bool m_offerHttp2 = false;
+    bool m_otherHostCertificate = false;
     std::chrono::milliseconds m_idleTimeout{0};
 };
 

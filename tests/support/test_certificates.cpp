@@ -59,6 +59,13 @@ QSslConfiguration TestCertificates::serverConfiguration()
     return configuration;
 }
 
+QSslConfiguration TestCertificates::otherHostServerConfiguration()
+{
+    QSslConfiguration configuration = serverConfiguration();
+    configuration.setLocalCertificate(certificate(QStringLiteral("other_host.pem")));
+    return configuration;
+}
+
 QSslConfiguration TestCertificates::clientTrustingAuthority()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();

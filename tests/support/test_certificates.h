@@ -4,8 +4,9 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 
-// The certificate authority made for the tests (see certs/README.md) and the
-// server certificate it signed for 127.0.0.1 and localhost.
+// The certificate authority made for the tests (see certs/README.md), the
+// server certificate it signed for 127.0.0.1, localhost and registration.test,
+// and one it signed for another name only.
 class TestCertificates
 {
 public:
@@ -17,6 +18,8 @@ public:
 
     // What a local test server presents.
     static QSslConfiguration serverConfiguration();
+    // The same, with the certificate of another host name.
+    static QSslConfiguration otherHostServerConfiguration();
     // The platform's default client configuration with the test authority as
     // its only trusted authority; peers are still verified.
     static QSslConfiguration clientTrustingAuthority();
