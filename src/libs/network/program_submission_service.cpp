@@ -1,11 +1,12 @@
 #include "program_submission_service.h"
 
 #include "http_client.h"
-#include "http_exchange.h"
+#include "network_logging.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,12 +21,20 @@ struct Submission {
     std::shared_ptr<HttpClient> client;
     int maxAttempts;
     milliseconds requestTimeout;
-    ProgramSubmissionService::Endpoint endpoint;
+    ProgramEndpoint endpoint;
     milliseconds pauseUnit;
     milliseconds abandonedReplyGrace;
     QByteArray body;
-    // Exchanges of earlier attempts that were left running at their limit.
-    QList<QPointer<HttpExchange>> abandoned;
+    // Replies of earlier attempts that were left running at their limit.
+    QList<QPointer<HttpReply>> abandoned;
+};
+
+// How one attempt ended: its result, and for a failure the reason the log gives.
+struct AttemptOutcome {
+    ProgramSubmissionResult result;
+    QString failureReason;
+    // Where the attempt ended up, when a 303 took it elsewhere.
+    QUrl redirectedTo;
 };
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
@@ -41,40 +50,45 @@ void addToken(HttpRequest &request, const QString &token)
         request.headers.append({QByteArrayLiteral("Authorization"), token.toUtf8()});
 }
 
-// Leaves an exchange that has not finished to run on: its request may still
-// be on its way to the endpoint. Its answer is ignored. It is aborted when the
+QString hostOf(const QUrl &url)
+{
+    return url.port() == -1 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
+}
+
+// Leaves a reply that has not finished to run on: its request may still be
+// on its way to the endpoint. Its answer is ignored. It is aborted when the
 // submission's next attempt starts (see abortAbandoned) or once grace has
 // passed, whichever comes first, so that it neither holds a connection to the
 // host nor reads for long. It still belongs to the client.
-void abandon(HttpExchange *exchange, milliseconds grace, QList<QPointer<HttpExchange>> &abandoned)
+void abandon(HttpReply *reply, milliseconds grace, QList<QPointer<HttpReply>> &abandoned)
 {
-    if (exchange->isFinished()) {
-        exchange->deleteLater();
+    if (reply->isFinished()) {
+        reply->deleteLater();
         return;
     }
-    QObject::connect(exchange, &HttpExchange::finished, exchange, &QObject::deleteLater);
-    // The timer goes with the exchange when it finishes first.
-    QTimer::singleShot(grace, Qt::PreciseTimer, exchange, [exchange] { exchange->abort(); });
-    abandoned.append(exchange);
+    QObject::connect(reply, &HttpReply::finished, reply, &QObject::deleteLater);
+    // The timer goes with the reply when it finishes first.
+    QTimer::singleShot(grace, Qt::PreciseTimer, reply, [reply] { reply->abort(); });
+    abandoned.append(reply);
 }
 
 // Once a new attempt starts, the ones before it are over for good.
-void abortAbandoned(QList<QPointer<HttpExchange>> &abandoned)
+void abortAbandoned(QList<QPointer<HttpReply>> &abandoned)
 {
-    const QList<QPointer<HttpExchange>> exchanges = std::exchange(abandoned, {});
-    for (const QPointer<HttpExchange> &exchange : exchanges) {
-        if (exchange)
-            exchange->abort(); // finishes it, and so deletes it later
+    const QList<QPointer<HttpReply>> replies = std::exchange(abandoned, {});
+    for (const QPointer<HttpReply> &reply : replies) {
+        if (reply)
+            reply->abort(); // finishes it, and so deletes it later
     }
 }
 
-// Waits until the exchange has finished or `limit` has passed; true when it
-// has finished. An exchange is only ever deleted after it has finished.
-QCoro::Task<bool> finishedWithin(QPointer<HttpExchange> exchange, milliseconds limit)
+// Waits until the reply has finished or `limit` has passed; true when it has
+// finished. A reply is only ever deleted after it has finished.
+QCoro::Task<bool> finishedWithin(QPointer<HttpReply> reply, milliseconds limit)
 {
-    if (exchange && !exchange->isFinished())
-        co_await qCoro(exchange.data(), &HttpExchange::finished, limit);
-    co_return exchange && exchange->isFinished();
+    if (reply && !reply->isFinished())
+        co_await qCoro(reply.data(), &HttpReply::finished, limit);
+    co_return reply && reply->isFinished();
 }
 
 // QCoro::sleepFor uses a coarse timer, which may end up to 5 % early.
@@ -87,7 +101,19 @@ QCoro::Task<> pause(milliseconds duration)
     co_await timer;
 }
 
-QCoro::Task<ProgramSubmissionResult> runAttempt(Submission &submission)
+QString describeDuration(milliseconds duration)
+{
+    if (duration.count() % 1000 == 0)
+        return QStringLiteral("%1 s").arg(duration.count() / 1000);
+    return QStringLiteral("%1 ms").arg(duration.count());
+}
+
+AttemptOutcome failed(ProgramSubmissionResult result, QString reason)
+{
+    return {result, std::move(reason), {}};
+}
+
+QCoro::Task<AttemptOutcome> runAttempt(Submission &submission)
 {
     abortAbandoned(submission.abandoned);
     QElapsedTimer sinceStart;
@@ -100,56 +126,87 @@ QCoro::Task<ProgramSubmissionResult> runAttempt(Submission &submission)
                         submission.body};
     addToken(request, submission.endpoint.token);
 
-    QPointer<HttpExchange> exchange = submission.client->send(request);
+    QPointer<HttpReply> reply = submission.client->send(request);
     int redirects = 0;
+    QUrl redirectedTo;
     while (true) {
-        if (!exchange)
-            co_return ProgramSubmissionResult::networkError();
+        if (!reply)
+            co_return failed(ProgramSubmissionResult::networkError(), QStringLiteral("the application is closing"));
         const milliseconds remaining = limit - milliseconds(sinceStart.elapsed());
         if (remaining <= milliseconds(0)) {
-            abandon(exchange, submission.abandonedReplyGrace, submission.abandoned);
-            co_return ProgramSubmissionResult::timeout();
+            abandon(reply, submission.abandonedReplyGrace, submission.abandoned);
+            co_return AttemptOutcome{ProgramSubmissionResult::timeout(),
+                                     QStringLiteral("no whole answer within %1").arg(describeDuration(limit)),
+                                     redirectedTo};
         }
-        const bool finished = co_await finishedWithin(exchange, remaining);
-        if (!exchange)
-            co_return ProgramSubmissionResult::networkError();
+        const bool finished = co_await finishedWithin(reply, remaining);
+        if (!reply)
+            co_return failed(ProgramSubmissionResult::networkError(), QStringLiteral("the application is closing"));
         if (!finished)
             continue; // its coarse timer may end the wait a little early: the clock decides
 
-        const HttpExchange::Failure failure = exchange->failure();
-        const int status = exchange->status();
-        const QUrl exchangeUrl = exchange->url();
-        const QByteArray location = exchange->header(QByteArrayLiteral("location"));
-        exchange->deleteLater();
+        const std::optional<int> status = reply->status();
+        const QString failureReason = reply->failureReason();
+        const QUrl replyUrl = reply->url();
+        const QByteArray location = reply->header(QByteArrayLiteral("location"));
+        reply->deleteLater();
 
         // Anything but a whole final answer (a refused or broken connection,
-        // TLS, a body cut short, a malformed answer) is no answer at all.
-        if (failure != HttpExchange::Failure::none)
-            co_return ProgramSubmissionResult::networkError();
-        if (status == 200 || status == 201)
-            co_return ProgramSubmissionResult::success();
-        if (status != 303)
-            co_return ProgramSubmissionResult::serverError(status);
+        // TLS, a proxy, a body cut short, a malformed answer) is no answer at all.
+        if (!status)
+            co_return AttemptOutcome{ProgramSubmissionResult::networkError(), failureReason, redirectedTo};
+        if (*status == 200 || *status == 201)
+            co_return AttemptOutcome{ProgramSubmissionResult::success(), {}, redirectedTo};
+        if (*status != 303)
+            co_return AttemptOutcome{ProgramSubmissionResult::serverError(*status),
+                                     QStringLiteral("the server answered %1").arg(*status), redirectedTo};
 
         // 303 See Other: fetch the new location with a GET.
-        const QUrl target = exchangeUrl.resolved(QUrl::fromEncoded(location));
-        if (++redirects > ProgramSubmissionService::maxRedirects || location.isEmpty() || !target.isValid())
-            co_return ProgramSubmissionResult::networkError();
+        const QUrl target = replyUrl.resolved(QUrl::fromEncoded(location));
+        if (location.isEmpty() || !target.isValid())
+            co_return AttemptOutcome{ProgramSubmissionResult::networkError(),
+                                     QStringLiteral("a 303 answer without a usable Location"), redirectedTo};
+        if (++redirects > ProgramSubmissionService::maxRedirects)
+            co_return AttemptOutcome{
+                ProgramSubmissionResult::networkError(),
+                QStringLiteral("more than %1 redirects in a row").arg(ProgramSubmissionService::maxRedirects),
+                redirectedTo};
+        redirectedTo = target;
         HttpRequest follow{QByteArrayLiteral("GET"), target, {}, {}};
         // The token is only ever sent to the endpoint's own origin.
         if (sameOrigin(target, submission.endpoint.url))
             addToken(follow, submission.endpoint.token);
-        exchange = submission.client->send(follow);
+        reply = submission.client->send(follow);
     }
+}
+
+// One line per failed attempt, for whoever looks after the network the
+// application is on: where it went and why it failed. Never the token.
+void logFailedAttempt(const Submission &submission, int attempt, const AttemptOutcome &outcome)
+{
+    QString where = hostOf(submission.endpoint.url);
+    if (outcome.redirectedTo.isValid() && !sameOrigin(outcome.redirectedTo, submission.endpoint.url))
+        where += QStringLiteral(" (redirected to %1)").arg(hostOf(outcome.redirectedTo));
+    qCWarning(lcHttp).noquote() << QStringLiteral("Registration attempt %1 of %2 to %3 failed: %4")
+                                       .arg(attempt + 1)
+                                       .arg(submission.maxAttempts)
+                                       .arg(where, outcome.failureReason);
 }
 
 QCoro::Task<ProgramSubmissionResult> submit(Submission submission)
 {
     ProgramSubmissionResult result = ProgramSubmissionResult::networkError();
     for (int attempt = 0; attempt < submission.maxAttempts; ++attempt) {
-        result = co_await runAttempt(submission);
-        if (result.status == ProgramSubmissionStatus::success)
+        const AttemptOutcome outcome = co_await runAttempt(submission);
+        result = outcome.result;
+        if (result.status == ProgramSubmissionStatus::success) {
+            qCDebug(lcHttp).noquote() << QStringLiteral("Registration delivered to %1 at attempt %2 of %3")
+                                             .arg(hostOf(submission.endpoint.url))
+                                             .arg(attempt + 1)
+                                             .arg(submission.maxAttempts);
             co_return result;
+        }
+        logFailedAttempt(submission, attempt, outcome);
         if (attempt + 1 < submission.maxAttempts)
             co_await pause(submission.pauseUnit * (attempt + 1));
     }

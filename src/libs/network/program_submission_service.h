@@ -15,19 +15,18 @@ class HttpClient;
 // Sends one program value to the organisation's endpoint as a small JSON POST,
 // with up to maxAttempts attempts, each limited to requestTimeout from its
 // start (redirects included), and pauses of 1 x and 2 x pauseUnit between
-// them. Every outcome is a ProgramSubmissionResult; nothing is thrown, logged
-// or shown. Submissions keep their own copy of everything they use, so they
-// may outlive the service; the client stays alive until they end.
+// them. Every outcome is a ProgramSubmissionResult; nothing is thrown or
+// shown, and every failed attempt leaves one line in the log (solvane.network)
+// with its reason. Submissions keep their own copy of everything they use, so
+// they may outlive the service; the client stays alive until they end.
 //
-// Every request is an HttpExchange: HTTP/1.1 on a connection of its own, so
-// every attempt is a real one (no connection closed by the server while idle
-// can cost one, and nothing is sent twice by the network layer), the final
-// answer counts (never an informational 1xx), and answer bodies are dropped
-// as they arrive, only counted. Without a token no Authorization header is
-// sent. An attempt that reaches its limit is abandoned, not aborted, since its
-// request may still reach the endpoint; its exchange runs on, its answer
-// ignored, until the submission's next attempt starts or abandonedReplyGrace
-// has passed, and is aborted then.
+// Requests go through HttpClient (Qt's client: the system's proxy, HTTP/1.1,
+// one connection per request). Only a 303 is followed, with a GET, and the
+// token goes only to the endpoint's own origin. Without a token no
+// Authorization header is sent. An attempt that reaches its limit is
+// abandoned, not aborted, since its request may still reach the endpoint; its
+// reply runs on, its answer ignored, until the submission's next attempt
+// starts or abandonedReplyGrace has passed, and is aborted then.
 class ProgramSubmissionService : public ProgramSubmitter
 {
 public:
