@@ -292,9 +292,8 @@ void TestProgramSubmissionService::sendsTheRequestByteForByte()
     QCOMPARE(request.header("Content-Length"), QByteArray::number(body.size()));
     QVERIFY(!request.headers.contains("transfer-encoding"));
     QCOMPARE(request.header("User-Agent"), HttpClient::userAgent());
-    QVERIFY2(QRegularExpression(QStringLiteral("^Solvane/\\d+\\.\\d+\\.\\d+$"))
-                 .match(QString::fromLatin1(request.header("User-Agent")))
-                 .hasMatch(),
+    static const QRegularExpression userAgent(QStringLiteral("^Solvane/\\d+\\.\\d+\\.\\d+$"));
+    QVERIFY2(userAgent.match(QString::fromLatin1(request.header("User-Agent"))).hasMatch(),
              request.header("User-Agent"));
     QCOMPARE(request.body, body);
 }
@@ -1056,12 +1055,14 @@ void TestProgramSubmissionService::logsEveryFailedAttemptWithItsReason()
     // never the token.
     QCOMPARE(log.warnings().size(), 3);
     const QString host = QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
+    // The pattern is the row's, made once per row.
+    const QRegularExpression pattern(QStringLiteral("^Registration attempt (\\d) of 3 to %1 failed: %2$")
+                                         .arg(QRegularExpression::escape(host), reason));
     for (int attempt = 1; attempt <= 3; ++attempt) {
         const QString line = log.warnings().at(attempt - 1);
-        const QRegularExpression pattern(QStringLiteral("^Registration attempt %1 of 3 to %2 failed: %3$")
-                                             .arg(attempt)
-                                             .arg(QRegularExpression::escape(host), reason));
-        QVERIFY2(pattern.match(line).hasMatch(), qPrintable(line));
+        const QRegularExpressionMatch match = pattern.match(line); // clazy:exclude=use-static-qregularexpression
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        QCOMPARE(match.captured(1).toInt(), attempt);
         QVERIFY(!line.contains(QString::fromLatin1(token)));
     }
     if (systemProxy) {

@@ -38,7 +38,7 @@ bool isStatusError(QNetworkReply::NetworkError error)
 
 QString describeFailure(const QNetworkReply &reply, const QStringList &tlsErrors, const QNetworkProxy &proxy)
 {
-    const QString detail = reply.errorString();
+    QString detail = reply.errorString();
     const bool throughProxy = proxy.type() != QNetworkProxy::NoProxy;
     switch (reply.error()) {
     case QNetworkReply::HostNotFoundError:
