@@ -80,68 +80,74 @@ QByteArray HttpAnswerReader::header(QByteArrayView name) const
 void HttpAnswerReader::read(QByteArrayView bytes)
 {
     while (!bytes.isEmpty() && m_state == State::reading) {
+        if (m_part == Part::body || m_part == Part::chunkData || m_part == Part::bodyToEnd) {
+            takeBody(bytes);
+            continue;
+        }
         QByteArray line;
-        switch (m_part) {
-        case Part::statusLine:
-            if (!takeLine(bytes, line))
-                return;
-            // An empty line before an answer carries nothing; it counts
-            // against the head's size all the same.
-            if (!line.isEmpty() && readStatusLine(line))
-                m_part = Part::headers;
-            break;
-        case Part::headers:
-            if (!takeLine(bytes, line))
-                return;
-            if (line.isEmpty())
-                endHead();
-            else
-                readHeaderLine(line);
-            break;
-        case Part::body:
-        case Part::chunkData: {
-            const qint64 taken = std::min(qint64(bytes.size()), m_bodyLeft);
-            bytes = bytes.sliced(taken);
-            m_bodyBytes += taken;
-            m_bodyLeft -= taken;
-            if (m_bodyLeft == 0) {
-                if (m_part == Part::body) {
-                    complete();
-                } else {
-                    m_part = Part::chunkDataEnd;
-                    m_lineBudget = maxHeadSize;
-                }
-            }
-            break;
-        }
-        case Part::bodyToEnd:
-            m_bodyBytes += bytes.size();
+        if (!takeLine(bytes, line))
             return;
-        case Part::chunkSize:
-            if (!takeLine(bytes, line))
-                return;
-            readChunkSize(line);
-            break;
-        case Part::chunkDataEnd:
-            if (!takeLine(bytes, line))
-                return;
-            if (!line.isEmpty()) {
-                fail(QStringLiteral("a chunk is longer than its size says"));
-                return;
-            }
-            m_part = Part::chunkSize;
-            m_lineBudget = maxHeadSize;
-            break;
-        case Part::trailers:
-            // One budget for all trailers together.
-            if (!takeLine(bytes, line))
-                return;
-            if (line.isEmpty())
-                complete();
-            break;
-        case Part::done:
+        readLine(line);
+    }
+}
+
+void HttpAnswerReader::takeBody(QByteArrayView &bytes)
+{
+    if (m_part == Part::bodyToEnd) {
+        m_bodyBytes += bytes.size();
+        bytes = {};
+        return;
+    }
+    const qint64 taken = std::min(qint64(bytes.size()), m_bodyLeft);
+    bytes = bytes.sliced(taken);
+    m_bodyBytes += taken;
+    m_bodyLeft -= taken;
+    if (m_bodyLeft > 0)
+        return;
+    if (m_part == Part::body) {
+        complete();
+    } else {
+        m_part = Part::chunkDataEnd;
+        m_lineBudget = maxHeadSize;
+    }
+}
+
+void HttpAnswerReader::readLine(const QByteArray &line)
+{
+    switch (m_part) {
+    case Part::statusLine:
+        // An empty line before an answer carries nothing; it counts against
+        // the head's size all the same.
+        if (!line.isEmpty() && readStatusLine(line))
+            m_part = Part::headers;
+        return;
+    case Part::headers:
+        if (line.isEmpty())
+            endHead();
+        else
+            readHeaderLine(line);
+        return;
+    case Part::chunkSize:
+        readChunkSize(line);
+        return;
+    case Part::chunkDataEnd:
+        if (!line.isEmpty()) {
+            fail(QStringLiteral("a chunk is longer than its size says"));
             return;
         }
+        m_part = Part::chunkSize;
+        m_lineBudget = maxHeadSize;
+        return;
+    case Part::trailers:
+        // One budget for all trailers together.
+        if (line.isEmpty())
+            complete();
+        return;
+    case Part::body:
+    case Part::bodyToEnd:
+    case Part::chunkData:
+    case Part::done:
+        return;
     }
 }
 

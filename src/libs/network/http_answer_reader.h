@@ -51,7 +51,11 @@ public:
 private:
     enum class Part { statusLine, headers, body, bodyToEnd, chunkSize, chunkData, chunkDataEnd, trailers, done };
 
+    // Counts what of `bytes` belongs to the body, and takes it off them.
+    void takeBody(QByteArrayView &bytes);
+    // Takes the next line off `bytes`; false while it is not whole yet.
     bool takeLine(QByteArrayView &bytes, QByteArray &line);
+    void readLine(const QByteArray &line);
     bool readStatusLine(const QByteArray &line);
     bool readHeaderLine(const QByteArray &line);
     void endHead();
