@@ -23,6 +23,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void unparsableFileIsNeverTouched();
     void damagedFileServesWhatCanBeReadAndIsKept_data();
     void damagedFileServesWhatCanBeReadAndIsKept();
+    void largeDamagedFileOpensInLinearTime();
     void laterUseReadsTheFileAgain();
     void failedDiskWriteIsAStoreError();
     void writeStringListsWritesAllAndDropsEmptyOnes();
@@ -342,6 +345,41 @@ void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept()
     QCOMPARE(prefs.readFile(), content);
     QCOMPARE(store->getBool("hasSeenForm"), std::optional<bool>(true));
     QVERIFY(store->hasUnsavedChanges());
+}
+
+void PreferenceStoreTest::largeDamagedFileOpensInLinearTime()
+{
+    // 200,000 members, and something after the object. Each member found
+    // by hand was once added to the object one at a time, and the time grew
+    // with the square of their number (11 s where Qt parses the same
+    // members, undamaged, in 0.2 s). The bound is a multiple of Qt's own
+    // time, so that it holds on a slow machine and under the sanitizers.
+    QByteArray members = R"({"pendingProgramQueue": ["A"])";
+    constexpr int count = 200'000;
+    for (int i = 0; i < count; ++i)
+        members
+            += ",\n    \"member" + QByteArray::number(i * 7919 % count) + "\": \"value " + QByteArray::number(i) + '"';
+    TempPreferences prefs;
+    prefs.writeFile(members + "} and more");
+
+    const auto fastest = [](const std::function<void()> &work) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 2; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            work();
+            best = std::min(best, clock.elapsed());
+        }
+        return best;
+    };
+    const qint64 qtParse = fastest([&members] { QVERIFY(QJsonDocument::fromJson(members + '}').isObject()); });
+    const qint64 opening = fastest([&prefs] {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* is damaged")));
+        QCOMPARE(StoreEdits::stringList(*prefs.openStore(), "pendingProgramQueue"),
+                 std::optional<QStringList>(QStringList{"A"}));
+    });
+    QVERIFY2(opening < 10 * qtParse + 500,
+             qPrintable(QStringLiteral("%1 ms to open, %2 ms for Qt's parse").arg(opening).arg(qtParse)));
 }
 
 void PreferenceStoreTest::laterUseReadsTheFileAgain()

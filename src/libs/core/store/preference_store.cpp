@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLockFile>
 #include <QSaveFile>
@@ -260,7 +259,7 @@ void PreferenceStore::apply(QList<Edit> edits)
     // QSaveFile::commit() does not look at its own final flush: on a full disk
     // it would rename a short or empty file over the good one. Every count and
     // the flush are checked here, and nothing is committed after a failure.
-    const QByteArray content = QJsonDocument(values).toJson(QJsonDocument::Indented);
+    const QByteArray content = PreferenceFileReader::contentFor(values);
     const qint64 written = file.write(content);
     if (written != content.size() || !file.flush()) {
         const QString reason = file.error() != QFileDevice::NoError
