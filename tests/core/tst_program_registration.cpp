@@ -9,8 +9,10 @@
 
 #include "registration/program_registration.h"
 #include "services/program_preferences_service.h"
+#include "store/preference_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,8 +47,8 @@ private Q_SLOTS:
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed_data();
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
     void queueIsSentAtStartTellingOnlyFailures();
-    void damagedFileStillSendsItsQueue_data();
-    void damagedFileStillSendsItsQueue();
+    void damagedFileSendsItsQueueOnce_data();
+    void damagedFileSendsItsQueueOnce();
     void aChoiceNotStoredIsToldEvenWhenDelivered_data();
     void aChoiceNotStoredIsToldEvenWhenDelivered();
 
@@ -163,26 +165,37 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
     QCOMPARE(requests.count(), 0);
 }
 
-void ProgramRegistrationTest::damagedFileStillSendsItsQueue_data()
+void ProgramRegistrationTest::damagedFileSendsItsQueueOnce_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("rewritten"); // whether the delivery can be recorded
+    QTest::addColumn<bool>("damaged"); // kept as a copy beside the new file
 
     const QByteArray members(R"("userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B"],)"
                              R"( "programSubmissionsInProgress": ["C"])");
-    QTest::newRow("text that is not UTF-8 in another key") << "{" + members + ", \"other\": \"caf\xe9\"}" << false;
+    QTest::newRow("text that is not UTF-8 in another key") << "{" + members + ", \"other\": \"caf\xe9\"}" << true;
     QTest::newRow("nesting deeper than the parser goes in another key")
-        << "{" + members + ", \"other\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}" << false;
-    QTest::newRow("NUL bytes after the object") << "{" + members + "}" + QByteArray(1000, '\0') << true;
+        << "{" + members + ", \"other\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}" << true;
+    QTest::newRow("something after the object") << "{" + members + "} {\"userProgram\": \"X\"}" << true;
+    QTest::newRow("NUL bytes after the object") << "{" + members + "}" + QByteArray(1000, '\0') << false;
+    // A second queue behind a byte order mark, which Qt drops: both lists
+    // are sent, rather than one lost.
+    QTest::newRow("the queue once more behind a byte order mark")
+        << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A"],)"
+                      R"( "programSubmissionsInProgress": ["C"], )"
+                      "\"\xEF\xBB\xBFpendingProgramQueue\": [\"B\"]}")
+        << true;
+    QTest::newRow("cut off inside the queue")
+        << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true, "programSubmissionsInProgress": ["C"],)"
+                      R"( "pendingProgramQueue": ["A", "B")")
+        << true;
 }
 
-void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
+void ProgramRegistrationTest::damagedFileSendsItsQueueOnce()
 {
     QFETCH(QByteArray, file);
-    QFETCH(bool, rewritten);
+    QFETCH(bool, damaged);
     m_preferences->writeFile(file);
     m_endpoint->setDefaultResponse(answer(201));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .*")));
     const auto start = [this] {
         ProgramRegistration registration(m_preferences->openStore(), options());
         QSignalSpy asked(&registration, &ProgramRegistration::programRequested);
@@ -190,44 +203,48 @@ void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
         finishTask(registration.resendQueue());
         return asked.count();
     };
+    const auto sent = [this] {
+        QStringList programs;
+        for (const FakeEndpoint::Request &request : m_endpoint->requests())
+            programs << QJsonDocument::fromJson(request.body).object().value(QStringLiteral("class")).toString();
+        return programs;
+    };
 
     // The user is not asked again, and every queued value goes out, the one
     // left under way by an earlier run included.
     QCOMPARE(start(), 0);
-    QStringList sent;
-    for (const FakeEndpoint::Request &request : m_endpoint->requests())
-        sent << QJsonDocument::fromJson(request.body).object().value(QStringLiteral("class")).toString();
-    QCOMPARE(sent, (QStringList{"A", "B", "C"}));
+    QCOMPARE(sent(), (QStringList{"A", "B", "C"}));
 
-    if (rewritten) {
-        QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
-        QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
-        return;
+    // The deliveries are recorded in a new file; a damaged one is kept, byte
+    // for byte, beside it.
+    QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
+    QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+    const QStringList copies = PreferenceStore::damagedCopies(m_preferences->filePath());
+    QCOMPARE(copies.size(), damaged ? 1 : 0);
+    if (damaged) {
+        QFile copy(copies.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), file);
     }
-    // The file keeps what cannot be read, byte for byte; its values go again
-    // at the next start: a duplicate, never a loss.
-    QCOMPARE(m_preferences->readFile(), file);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .*")));
+
+    // So the next start sends nothing again.
     QCOMPARE(start(), 0);
-    QCOMPARE(m_endpoint->requests().size(), 6);
-    QCOMPARE(m_preferences->readFile(), file);
+    QCOMPARE(sent().size(), 3);
 }
 
 void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("damaged file") << QStringLiteral("file");
+    QTest::newRow("a folder in the file's place") << QStringLiteral("file");
     QTest::newRow("a lock that cannot be had") << QStringLiteral("lock");
 }
 
 void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
 {
     QFETCH(QString, damage);
-    const QByteArray damaged("{ \"userProgram\": \"QUENDA\", not json");
-    if (damage == QLatin1String("file"))
-        m_preferences->writeFile(damaged);
-    else // a folder where the lock file must go
-        QVERIFY(QDir().mkpath(m_preferences->filePath() + QStringLiteral(".lock")));
+    // A folder where the file or the lock file must go.
+    const QString folder = m_preferences->filePath() + (damage == QLatin1String("lock") ? QStringLiteral(".lock") : "");
+    QVERIFY(QDir().mkpath(folder));
     m_endpoint->setDefaultResponse(answer(201));
     ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
@@ -240,10 +257,8 @@ void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
     QCOMPARE(outcome.result.status, ProgramSubmissionStatus::success);
     QVERIFY(!outcome.stored);
     QCOMPARE(outcomes.count(), 0);
-    if (damage == QLatin1String("file"))
-        QCOMPARE(m_preferences->readFile(), damaged);
-    else
-        QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(!QFileInfo(m_preferences->filePath()).isFile());
     QVERIFY(!registration.isSubmitting());
 }
 

@@ -1,7 +1,6 @@
 #include "store/preference_store.h"
 
 #include "logging.h"
-#include "store/preference_file_reader.h"
 #include "store/store_error.h"
 
 #include <QDateTime>
@@ -11,8 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonParseError>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -91,7 +88,7 @@ void PreferenceStore::load() const
 {
     if (m_values)
         return;
-    QJsonObject values = readObject(m_filePath, Purpose::reading);
+    QJsonObject values = readObject(m_filePath);
     // Edits that could not be written are still what reads see.
     for (const Edit &edit : m_unsaved)
         edit(values);
@@ -104,7 +101,7 @@ QJsonValue PreferenceStore::value(const QString &key) const
     return m_values->value(key);
 }
 
-QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose)
+PreferenceStore::FileState PreferenceStore::readFile(const QString &filePath)
 {
     const QFileInfo info(filePath);
     if (!info.exists() && !info.isSymLink())
@@ -116,37 +113,108 @@ QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
-    const QByteArray content = file.readAll();
+    FileState state;
+    state.content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw StoreError(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
-    if (content.trimmed().isEmpty())
-        return {};
+    if (state.content.trimmed().isEmpty())
+        return state;
 
-    const PreferenceFileReader::Result result = PreferenceFileReader::read(content);
-    switch (result.readable) {
+    PreferenceFileReader::Result result = PreferenceFileReader::read(state.content);
+    state.values = std::move(result.values);
+    state.readable = result.readable;
+    state.problem = std::move(result.problem);
+    return state;
+}
+
+QJsonObject PreferenceStore::readObject(const QString &filePath)
+{
+    FileState state = readFile(filePath);
+    const QString path = QDir::toNativeSeparators(filePath);
+    switch (state.readable) {
     case PreferenceFileReader::Readable::whole:
-        if (!result.problem.isEmpty() && purpose == Purpose::reading)
+        if (!state.problem.isEmpty())
             qCWarning(lcStore).noquote() << QStringLiteral(
                                                 "Preferences: %1 is not plain JSON (%2); read in full, and written "
                                                 "as plain JSON with the next change")
-                                                .arg(QDir::toNativeSeparators(filePath), result.problem);
-        return result.values;
+                                                .arg(path, state.problem);
+        break;
     case PreferenceFileReader::Readable::part:
-        // Rewriting would lose what cannot be read: the file stays as it is,
-        // and what could be read serves the reads.
-        if (purpose == Purpose::rewriting)
-            throw StoreError(QStringLiteral("cannot rewrite %1: it is damaged (%2), and a new version would lose "
-                                            "what cannot be read")
-                                 .arg(filePath, result.problem));
         qCWarning(lcStore).noquote() << QStringLiteral(
-                                            "Preferences: %1 is damaged (%2); using what can be read, and keeping "
-                                            "the file as it is")
-                                            .arg(QDir::toNativeSeparators(filePath), result.problem);
-        return result.values;
+                                            "Preferences: %1 is damaged (%2); using what can be read. The next "
+                                            "change keeps its bytes in a copy beside it and writes a new file")
+                                            .arg(path, state.problem);
+        break;
     case PreferenceFileReader::Readable::nothing:
+        qCWarning(lcStore).noquote() << QStringLiteral(
+                                            "Preferences: %1 is damaged (%2); nothing of it can be read. The next "
+                                            "change keeps its bytes in a copy beside it and writes a new file")
+                                            .arg(path, state.problem);
         break;
     }
-    throw StoreError(QStringLiteral("cannot parse %1: %2").arg(filePath, result.problem));
+    return std::move(state.values);
+}
+
+QStringList PreferenceStore::damagedCopies(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
+    QList<std::pair<quint32, QString>> numbered;
+    const QStringList names
+        = QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        bool ok = false;
+        const quint32 number = QStringView(name).mid(prefix.size()).toUInt(&ok);
+        if (ok && number > 0 && name == prefix + QString::number(number))
+            numbered.append({number, info.absolutePath() + QLatin1Char('/') + name});
+    }
+    std::sort(numbered.begin(), numbered.end());
+    QStringList paths;
+    for (const auto &[number, path] : std::as_const(numbered))
+        paths.append(path);
+    return paths;
+}
+
+void PreferenceStore::keepDamagedCopy(const QString &filePath, const QByteArray &content)
+{
+    QStringList copies = damagedCopies(filePath);
+    if (!copies.isEmpty()) {
+        // Kept already, by a change that could not write the new file.
+        QFile newest(copies.last());
+        if (newest.size() == content.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == content)
+            return;
+    }
+    const QString prefix = filePath + QStringLiteral(".damaged-");
+    const qint64 number = copies.isEmpty() ? 1 : qint64(copies.last().mid(prefix.size()).toUInt()) + 1;
+    const QString copyPath = prefix + QString::number(number);
+
+    // Complete and on the disk before anything replaces the file: a failure
+    // here leaves the file as it is, and the change is kept for later.
+    QSaveFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly))
+        throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, copy.errorString()));
+    const qint64 written = copy.write(content);
+    if (written != content.size() || !copy.flush()) {
+        const QString reason = copy.error() != QFileDevice::NoError
+            ? copy.errorString()
+            : QStringLiteral("only part of the copy could be written");
+        copy.cancelWriting();
+        throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, reason));
+    }
+    if (!copy.commit())
+        throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, copy.errorString()));
+    copies.append(copyPath);
+
+    while (copies.size() > damagedCopiesKept) {
+        const QString oldest = copies.takeFirst();
+        if (!QFile::remove(oldest))
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("Preferences: cannot remove the old copy %1").arg(QDir::toNativeSeparators(oldest));
+    }
+    qCWarning(lcStore).noquote() << QStringLiteral(
+                                        "Preferences: %1 is damaged; its bytes are kept in %2, and a new file "
+                                        "holds what could be read")
+                                        .arg(QDir::toNativeSeparators(filePath), QDir::toNativeSeparators(copyPath));
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
@@ -249,7 +317,12 @@ void PreferenceStore::apply(QList<Edit> edits)
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
     takeLock(lock);
 
-    QJsonObject values = readObject(m_filePath, Purpose::rewriting);
+    FileState state = readFile(m_filePath);
+    // A damaged file is never written over: its bytes are kept beside it
+    // first, and the new file holds what could be read of it.
+    if (state.readable != PreferenceFileReader::Readable::whole)
+        keepDamagedCopy(m_filePath, state.content);
+    QJsonObject values = std::move(state.values);
     for (const Edit &edit : edits)
         edit(values);
 
