@@ -88,19 +88,26 @@ void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("asks");
-    QTest::newRow("nothing stored") << QByteArray() << true;
-    QTest::newRow("registered") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true})") << false;
-    QTest::newRow("empty choice") << QByteArray(R"({"userProgram": "", "hasSeenForm": true})") << true;
-    QTest::newRow("unreadable") << QByteArray("{ not json") << true;
-    QTest::newRow("flag of another type") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": "yes"})") << true;
+    QTest::addColumn<QString>("warning"); // what the log says, when something cannot be read
+    QTest::newRow("nothing stored") << QByteArray() << true << QString();
+    QTest::newRow("registered") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true})") << false
+                                << QString();
+    QTest::newRow("empty choice") << QByteArray(R"({"userProgram": "", "hasSeenForm": true})") << true << QString();
+    QTest::newRow("unreadable") << QByteArray("{ not json") << true << QStringLiteral("^Preferences: .* is damaged");
+    QTest::newRow("flag of another type") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": "yes"})") << true
+                                          << QStringLiteral("^The stored choice cannot be read; asking again: "
+                                                            "preference \"hasSeenForm\" holds a string, not a boolean");
 }
 
 void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, asks);
+    QFETCH(QString, warning);
     if (!file.isEmpty())
         m_preferences->writeFile(file);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy requests(&registration, &ProgramRegistration::programRequested);
     registration.loadState();

@@ -59,8 +59,10 @@ void ProgramRegistration::loadState()
     bool ask = true;
     try {
         ask = m_preferences->load(m_options.isMacOS).shouldShowForm;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // A stored state that cannot be read counts as a form still to fill in.
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The stored choice cannot be read; asking again: ") + QString::fromUtf8(error.what());
         ask = true;
     }
     if (ask && !m_settled)
@@ -215,8 +217,11 @@ void ProgramRegistration::settleNow()
         choice->settled = true;
         try {
             m_preferences->queueUnconfirmedSubmission(choice->program);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // Its record of being under way stays stored; the next start queues it.
+            qCWarning(lcRegistration).noquote()
+                << QStringLiteral("A program being sent could not be queued; it stays recorded as under way: ")
+                    + QString::fromUtf8(error.what());
         }
     }
     // A resubmission pass cut short: what it has delivered leaves the queue
@@ -227,8 +232,10 @@ void ProgramRegistration::settleNow()
         pass->settled = true;
         try {
             m_preferences->dropDeliveredPrograms(pass->delivered);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // Those values are sent once more at the next start.
+            qCWarning(lcRegistration).noquote() << QStringLiteral("Delivered programs stay queued, to be sent again: ")
+                    + QString::fromUtf8(error.what());
         }
     }
     // Changes that could not be written earlier (a full disk, say) get their
