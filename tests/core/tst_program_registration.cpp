@@ -5,6 +5,8 @@
 #include "fake_endpoint.h"
 #include "finish_task.h"
 #include "http_network_module.h"
+#include "private_mounts.h"
+#include "store_edits.h"
 #include "temp_preferences.h"
 
 #include "registration/program_registration.h"
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void damagedFileSendsItsQueueOnce();
     void aChoiceNotStoredIsToldEvenWhenDelivered_data();
     void aChoiceNotStoredIsToldEvenWhenDelivered();
+    void aChoiceNeitherStoredNorDeliveredIsTriedAgain_data();
+    void aChoiceNeitherStoredNorDeliveredIsTriedAgain();
 
 private:
     ProgramRegistration::Options options() const;
@@ -267,6 +271,74 @@ void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(!QFileInfo(m_preferences->filePath()).isFile());
     QVERIFY(!registration.isSubmitting());
+}
+
+void ProgramRegistrationTest::aChoiceNeitherStoredNorDeliveredIsTriedAgain_data()
+{
+    QTest::addColumn<bool>("endpointComesBack"); // while the window is open, else only the end step is left
+
+    QTest::newRow("delivered once the endpoint is back, stored once the folder is writable") << true;
+    QTest::newRow("the folder writable again by the end step") << false;
+}
+
+void ProgramRegistrationTest::aChoiceNeitherStoredNorDeliveredIsTriedAgain()
+{
+    QFETCH(bool, endpointComesBack);
+    // A read-only data folder, which stops root too, needs a mount namespace.
+    if (!PrivateMounts::inside()) {
+        const PrivateMounts::Outcome outcome = PrivateMounts::runCurrentTestInside();
+        if (outcome.kind == PrivateMounts::Outcome::Kind::unavailable)
+            QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + outcome.output));
+        QVERIFY2(outcome.kind == PrivateMounts::Outcome::Kind::passed, qPrintable(outcome.output));
+        return;
+    }
+    const QString folder = QFileInfo(m_preferences->filePath()).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    QString error;
+    QVERIFY2(PrivateMounts::makeReadOnly(folder, error), qPrintable(error));
+    bool readOnly = true;
+    const auto writable = qScopeGuard([&] {
+        if (readOnly)
+            PrivateMounts::makeWritable(folder, error);
+    });
+    const auto store = m_preferences->openStore();
+    ProgramRegistration::Options tries = options();
+    tries.laterTryPauses = {endpointComesBack ? 20ms : 1h, 40ms};
+    auto registration = std::make_unique<ProgramRegistration>(store, tries);
+    m_endpoint->setDefaultResponse(answer(503));
+
+    // Neither stored nor delivered: the user reads that it will be tried
+    // again, and that it is not on this computer.
+    const ChoiceOutcome outcome = finishTask(registration->submitChoice(QStringLiteral("Pellaro")));
+    QCOMPARE(outcome.fate, ChoiceOutcome::Fate::queued);
+    QCOMPARE(outcome.result.status, ProgramSubmissionStatus::serverError);
+    QVERIFY(!outcome.stored);
+    QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    QCOMPARE(StoreEdits::stringList(*store, queueKey), std::optional<QStringList>(QStringList{"Pellaro"}));
+
+    if (endpointComesBack) {
+        // Tried again while the window is open: delivered once the endpoint
+        // takes it, though still not stored.
+        m_endpoint->setDefaultResponse(answer(201));
+        QTRY_COMPARE(StoreEdits::stringList(*store, queueKey), std::optional<QStringList>(QStringList{}));
+        QCOMPARE(m_endpoint->requests().last().body, classBody(QStringLiteral("Pellaro")));
+        QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    }
+
+    // And stored as soon as the folder can be written: by a later try, or
+    // at the latest by the end step.
+    QVERIFY2(PrivateMounts::makeWritable(folder, error), qPrintable(error));
+    readOnly = false;
+    if (!endpointComesBack)
+        registration->settleNow();
+    QTRY_COMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(),
+                 QStringLiteral("Pellaro"));
+    QVERIFY(m_preferences->readObject().value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(m_preferences->storedList(queueKey), endpointComesBack ? QStringList{} : QStringList{"Pellaro"});
+    QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
+    const qsizetype requests = m_endpoint->requests().size();
+    registration.reset();
+    QCOMPARE(m_endpoint->requests().size(), requests);
 }
 
 QTEST_GUILESS_MAIN(ProgramRegistrationTest)
