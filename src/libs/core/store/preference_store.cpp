@@ -211,9 +211,8 @@ void PreferenceStore::keepDamagedCopy(const QString &filePath, const QByteArray 
             qCWarning(lcStore).noquote()
                 << QStringLiteral("Preferences: cannot remove the old copy %1").arg(QDir::toNativeSeparators(oldest));
     }
-    qCWarning(lcStore).noquote() << QStringLiteral(
-                                        "Preferences: %1 is damaged; its bytes are kept in %2, and a new file "
-                                        "holds what could be read")
+    qCWarning(lcStore).noquote() << QStringLiteral("Preferences: %1 is damaged; its bytes are kept in %2, before a new "
+                                                   "file takes what could be read")
                                         .arg(QDir::toNativeSeparators(filePath), QDir::toNativeSeparators(copyPath));
 }
 
