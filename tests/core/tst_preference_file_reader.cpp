@@ -1,6 +1,10 @@
 // What is read of a preference file that is not plain JSON, and whether it
 // may be written again.
+#include "preference_round_trip.h"
 #include "store/preference_file_reader.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +47,8 @@ class PreferenceFileReaderTest : public QObject
 private Q_SLOTS:
     void readsWhatCanBeRead_data();
     void readsWhatCanBeRead();
+    void fuzzCorpusRoundTrips_data();
+    void fuzzCorpusRoundTrips();
 };
 
 void PreferenceFileReaderTest::readsWhatCanBeRead_data()
@@ -155,6 +161,28 @@ void PreferenceFileReaderTest::readsWhatCanBeRead()
         = PreferenceFileReader::read(PreferenceFileReader::contentFor(result.values));
     QCOMPARE(again.readable, Readable::whole);
     QCOMPARE(again.values, result.values);
+}
+
+void PreferenceFileReaderTest::fuzzCorpusRoundTrips_data()
+{
+    // The seeds of the fuzz target, and every input it once failed on
+    // (tests/fuzz/corpus/preference_file_reader).
+    QTest::addColumn<QByteArray>("content");
+    const QDir corpus(QStringLiteral(":/corpus"));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(corpus.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(name)) << file.readAll();
+    }
+}
+
+void PreferenceFileReaderTest::fuzzCorpusRoundTrips()
+{
+    QFETCH(QByteArray, content);
+    const QString failure = preferenceRoundTripFailure(content);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_GUILESS_MAIN(PreferenceFileReaderTest)
