@@ -393,11 +393,13 @@ void PreferenceStoreTest::damagedCopiesAreBounded()
 
 void PreferenceStoreTest::largeDamagedFileOpensInLinearTime()
 {
-    // 200,000 members, and something after the object. Each member found
-    // by hand was once added to the object one at a time, and the time grew
-    // with the square of their number (11 s where Qt parses the same
-    // members, undamaged, in 0.2 s). The bound is a multiple of Qt's own
-    // time, so that it holds on a slow machine and under the sanitizers.
+    // 200,000 members, and something after the object: read member by
+    // member. Added to a QJsonObject one at a time, they take time growing
+    // with the square of their number, some fifty times Qt's own parse of
+    // the same members; collected in linear time, a few times it, and fewer
+    // than twenty times in the unoptimised build with the sanitizers. The
+    // bound is a multiple of Qt's own time, so that it holds on a slow or
+    // busy machine as well.
     QByteArray members = R"({"pendingProgramQueue": ["A"])";
     constexpr int count = 200'000;
     for (int i = 0; i < count; ++i)
@@ -422,7 +424,7 @@ void PreferenceStoreTest::largeDamagedFileOpensInLinearTime()
         QCOMPARE(StoreEdits::stringList(*prefs.openStore(), "pendingProgramQueue"),
                  std::optional<QStringList>(QStringList{"A"}));
     });
-    QVERIFY2(opening < 10 * qtParse + 500,
+    QVERIFY2(opening < 25 * qtParse + 1000,
              qPrintable(QStringLiteral("%1 ms to open, %2 ms for Qt's parse").arg(opening).arg(qtParse)));
 }
 
