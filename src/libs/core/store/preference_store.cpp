@@ -68,6 +68,25 @@ bool isAbandoned(const QString &lockPath, const QDateTime &now)
     return std::abs(locked.msecsTo(now)) > PreferenceStore::abandonedLockAge.count();
 }
 
+// The copies of damaged files beside `filePath` (<name>.damaged-<number>),
+// with their numbers, oldest first.
+QList<std::pair<quint32, QString>> numberedCopies(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
+    QList<std::pair<quint32, QString>> numbered;
+    const QStringList names
+        = QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        bool ok = false;
+        const quint32 number = QStringView(name).mid(prefix.size()).toUInt(&ok);
+        if (ok && number > 0 && name == prefix + QString::number(number))
+            numbered.append({number, info.absolutePath() + QLatin1Char('/') + name});
+    }
+    std::sort(numbered.begin(), numbered.end());
+    return numbered;
+}
+
 [[noreturn]] void throwWrongType(const QString &key, const QString &wanted, const QJsonValue &found)
 {
     throw StoreError(QStringLiteral("preference \"%1\" holds %2, not %3").arg(key, describeType(found), wanted));
@@ -157,36 +176,26 @@ QJsonObject PreferenceStore::readObject(const QString &filePath)
 
 QStringList PreferenceStore::damagedCopies(const QString &filePath)
 {
-    const QFileInfo info(filePath);
-    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
-    QList<std::pair<quint32, QString>> numbered;
-    const QStringList names
-        = QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        bool ok = false;
-        const quint32 number = QStringView(name).mid(prefix.size()).toUInt(&ok);
-        if (ok && number > 0 && name == prefix + QString::number(number))
-            numbered.append({number, info.absolutePath() + QLatin1Char('/') + name});
-    }
-    std::sort(numbered.begin(), numbered.end());
+    const QList<std::pair<quint32, QString>> numbered = numberedCopies(filePath);
     QStringList paths;
-    for (const auto &[number, path] : std::as_const(numbered))
-        paths.append(path);
+    for (const auto &copy : numbered)
+        paths.append(copy.second);
     return paths;
 }
 
 void PreferenceStore::keepDamagedCopy(const QString &filePath, const QByteArray &content)
 {
-    QStringList copies = damagedCopies(filePath);
-    if (!copies.isEmpty()) {
+    const QList<std::pair<quint32, QString>> numbered = numberedCopies(filePath);
+    if (!numbered.isEmpty()) {
         // Kept already, by a change that could not write the new file.
-        QFile newest(copies.last());
+        QFile newest(numbered.last().second);
         if (newest.size() == content.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == content)
             return;
     }
-    const QString prefix = filePath + QStringLiteral(".damaged-");
-    const qint64 number = copies.isEmpty() ? 1 : qint64(copies.last().mid(prefix.size()).toUInt()) + 1;
-    const QString copyPath = prefix + QString::number(number);
+    const qint64 number = numbered.isEmpty() ? 1 : qint64(numbered.last().first) + 1;
+    const QFileInfo info(filePath);
+    const QString copyPath
+        = info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".damaged-%1").arg(number);
 
     // Complete and on the disk before anything replaces the file: a failure
     // here leaves the file as it is, and the change is kept for later.
@@ -203,8 +212,7 @@ void PreferenceStore::keepDamagedCopy(const QString &filePath, const QByteArray 
     }
     if (!copy.commit())
         throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, copy.errorString()));
-    copies.append(copyPath);
-
+    QStringList copies = damagedCopies(filePath);
     while (copies.size() > damagedCopiesKept) {
         const QString oldest = copies.takeFirst();
         if (!QFile::remove(oldest))
