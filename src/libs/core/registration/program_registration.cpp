@@ -227,8 +227,8 @@ void ProgramRegistration::scheduleLaterTry()
     }
     const std::chrono::milliseconds pause = pauses.at(std::min(m_laterTries, pauses.size() - 1));
     ++m_laterTries;
-    qCDebug(lcRegistration).noquote()
-        << QStringLiteral("Preferences could not be written; trying again in %1 s").arg(pause.count() / 1000.0);
+    qCDebug(lcRegistration).noquote() << QStringLiteral("Preferences could not be written; trying again in %1 s")
+                                             .arg(std::chrono::duration<double>(pause).count());
     m_laterTry.start(pause);
 }
 
