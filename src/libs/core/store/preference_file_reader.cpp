@@ -109,19 +109,24 @@ qsizetype nameCount(const QByteArray &text)
     return names;
 }
 
-// The members of every object in `value`, nested ones included.
+// The members of every object in `value`, nested ones included. Only lists
+// and objects are taken out of their container: a list of texts costs no copy.
 qsizetype memberCount(const QJsonValue &value)
 {
     qsizetype members = 0;
+    const auto addNested = [&members](const auto &entry) {
+        if (entry.isObject() || entry.isArray())
+            members += memberCount(QJsonValue(entry));
+    };
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
         members += object.size();
         for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-            members += memberCount(it.value());
+            addNested(it.value());
     } else if (value.isArray()) {
         const QJsonArray array = value.toArray();
         for (const auto &entry : array)
-            members += memberCount(entry);
+            addNested(entry);
     }
     return members;
 }
@@ -370,6 +375,20 @@ QJsonObject rewritten(const QJsonObject &values)
     return QJsonDocument::fromJson(PreferenceFileReader::contentFor(values)).object();
 }
 
+// Whether Qt may have read `values` otherwise than a rewrite of them reads
+// back. What the store writes reads back the same, but for one thing: Qt
+// drops U+FEFF where a string of the UTF-8 text it reads begins with it, and
+// a name that loses it may then stand beside its twin, which a rewrite
+// merges. Without the mark in the text (a mark before the object is none of
+// its strings) there is nothing to look for, and the rewrite, which costs
+// about two parses, is left out. The fuzz target checks the whole round trip.
+bool mayNotReadBack(const QByteArray &utf8, const QJsonObject &values)
+{
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    const qsizetype from = utf8.startsWith(mark) ? mark.size() : 0;
+    return utf8.indexOf(mark, from) >= 0 && rewritten(values) != values;
+}
+
 } // namespace
 
 QByteArray PreferenceFileReader::contentFor(const QJsonObject &values)
@@ -387,7 +406,7 @@ PreferenceFileReader::Result PreferenceFileReader::read(const QByteArray &conten
         if (!strict.isObject())
             return {Readable::nothing, {}, QStringLiteral("the top level is not an object")};
         QJsonObject values = strict.object();
-        if (nameCount(content) == memberCount(values) && rewritten(values) == values)
+        if (nameCount(content) == memberCount(values) && !mayNotReadBack(content, values))
             return {Readable::whole, std::move(values), {}};
     }
 
@@ -503,11 +522,10 @@ PreferenceFileReader::Result PreferenceFileReader::read(const QByteArray &conten
     // What is read is what a rewrite reads back: names that Qt merges only
     // when it reads them again (one that began with a byte order mark,
     // inside a value) are merged now.
-    QJsonObject again = rewritten(values);
-    if (again != values) {
+    if (mayNotReadBack(text, values)) {
         whole = false;
         problems.add(QStringLiteral("a new version would not read back the same"));
-        values = std::move(again);
+        values = rewritten(values);
     }
     return {whole ? Readable::whole : Readable::part, std::move(values), problems.text()};
 }
