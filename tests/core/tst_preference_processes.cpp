@@ -166,6 +166,14 @@ QStringList probeOnSmallDisk(const QString &folder)
     return unshare;
 }
 
+// A probe on a small disk of its own; `opened` is its first answer, "<no
+// answer>" where no mount namespace can be made.
+struct SmallDisk {
+    QTemporaryDir folder;
+    Probe probe{QStringLiteral("unshare"), probeOnSmallDisk(folder.path())};
+    QString opened = probe.opened();
+};
+
 } // namespace
 
 void PreferenceProcessesTest::fullDiskLeavesTheFileByteForByte()
@@ -173,13 +181,11 @@ void PreferenceProcessesTest::fullDiskLeavesTheFileByteForByte()
 #ifndef Q_OS_LINUX
     QSKIP("needs a private mount namespace (Linux) for a small file system of its own");
 #else
-    QTemporaryDir directory;
-    QVERIFY(directory.isValid());
-    Probe probe(QStringLiteral("unshare"), probeOnSmallDisk(directory.path()));
-    const QString opened = probe.opened();
-    if (opened == QLatin1String("<no answer>"))
-        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + probe.errors()));
-    QCOMPARE(opened, QStringLiteral("ok"));
+    SmallDisk disk;
+    if (disk.opened == QLatin1String("<no answer>"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + disk.probe.errors()));
+    QCOMPARE(disk.opened, QStringLiteral("ok"));
+    Probe &probe = disk.probe;
 
     QCOMPARE(probe.ask("payload 12000"), QStringLiteral("ok"));
     QCOMPARE(probe.ask("enqueue Pellaro"), QStringLiteral("ok"));
@@ -208,13 +214,11 @@ void PreferenceProcessesTest::fullDiskKeepsADamagedFileUntilItsCopyIsWhole()
 #ifndef Q_OS_LINUX
     QSKIP("needs a private mount namespace (Linux) for a small file system of its own");
 #else
-    QTemporaryDir directory;
-    QVERIFY(directory.isValid());
-    Probe probe(QStringLiteral("unshare"), probeOnSmallDisk(directory.path()));
-    const QString opened = probe.opened();
-    if (opened == QLatin1String("<no answer>"))
-        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + probe.errors()));
-    QCOMPARE(opened, QStringLiteral("ok"));
+    SmallDisk disk;
+    if (disk.opened == QLatin1String("<no answer>"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + disk.probe.errors()));
+    QCOMPARE(disk.opened, QStringLiteral("ok"));
+    Probe &probe = disk.probe;
 
     // A damaged file of some kilobytes, more than the full disk has room for.
     const QByteArray damaged

@@ -278,7 +278,7 @@ void PreferenceStoreTest::fileWithNothingReadableIsKeptAsACopy()
     QFETCH(QByteArray, content);
     TempPreferences prefs;
     prefs.writeFile(content);
-    const QString copy = prefs.filePath() + QStringLiteral(".damaged-1");
+    const TempPreferences::Copies kept{{QStringLiteral("preferences.json.damaged-1"), content}};
 
     // Read as holding nothing (the form is asked for again) and left alone.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* is damaged")));
@@ -290,10 +290,7 @@ void PreferenceStoreTest::fileWithNothingReadableIsKeptAsACopy()
     auto service = std::make_unique<ProgramPreferencesService>(store);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* is damaged; its bytes")));
     service->saveProgramAndMarkSubmissionStarted(false, "scratch");
-    QCOMPARE(PreferenceStore::damagedCopies(prefs.filePath()), QStringList{copy});
-    QFile kept(copy);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), content);
+    QCOMPARE(prefs.damagedCopies(), kept);
     QCOMPARE(fileObject(prefs),
              (QJsonObject{{"userProgram", "scratch"},
                           {"hasSeenForm", true},
@@ -301,7 +298,7 @@ void PreferenceStoreTest::fileWithNothingReadableIsKeptAsACopy()
 
     // The new file is whole: later changes need no further copy.
     service->markSubmissionDelivered("scratch");
-    QCOMPARE(PreferenceStore::damagedCopies(prefs.filePath()), QStringList{copy});
+    QCOMPARE(prefs.damagedCopies(), kept);
     QCOMPARE(fileObject(prefs), (QJsonObject{{"userProgram", "scratch"}, {"hasSeenForm", true}}));
 }
 
@@ -355,40 +352,31 @@ void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKeptAsACopy()
              (QJsonObject{{"userProgram", "Pellaro"},
                           {"pendingProgramQueue", QJsonArray::fromStringList(queue)},
                           {"hasSeenForm", true}}));
-    const QStringList copies = PreferenceStore::damagedCopies(prefs.filePath());
-    QCOMPARE(copies.size(), damaged ? 1 : 0);
-    if (damaged) {
-        QFile kept(copies.first());
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), content);
-    }
+    const TempPreferences::Copies kept
+        = damaged ? TempPreferences::Copies{{"preferences.json.damaged-1", content}} : TempPreferences::Copies{};
+    QCOMPARE(prefs.damagedCopies(), kept);
     QVERIFY(!store->hasUnsavedChanges());
 }
 
 void PreferenceStoreTest::damagedCopiesAreBounded()
 {
     TempPreferences prefs;
-    const QString copy = prefs.filePath() + QStringLiteral(".damaged-%1");
     const auto damagedContent
         = [](int round) { return QStringLiteral(R"({"round": %1} and more)").arg(round).toUtf8(); };
 
     // Damaged again and again (by something else that writes the file): each
     // time a copy, and only the newest few stay.
-    for (int round = 1; round <= PreferenceStore::damagedCopiesKept + 2; ++round) {
+    const int rounds = PreferenceStore::damagedCopiesKept + 2;
+    for (int round = 1; round <= rounds; ++round) {
         prefs.writeFile(damagedContent(round));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* its bytes are kept")));
         StoreEdits::setBool(*prefs.openStore(), "hasSeenForm", true);
         QCOMPARE(fileObject(prefs), (QJsonObject{{"round", round}, {"hasSeenForm", true}}));
     }
-    QStringList newest;
-    for (int round = 3; round <= PreferenceStore::damagedCopiesKept + 2; ++round)
-        newest << copy.arg(round);
-    QCOMPARE(PreferenceStore::damagedCopies(prefs.filePath()), newest);
-    for (const QString &path : std::as_const(newest)) {
-        QFile kept(path);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damagedContent(path.section(QLatin1Char('-'), -1).toInt()));
-    }
+    TempPreferences::Copies newest;
+    for (int round = rounds - PreferenceStore::damagedCopiesKept + 1; round <= rounds; ++round)
+        newest.append({QStringLiteral("preferences.json.damaged-%1").arg(round), damagedContent(round)});
+    QCOMPARE(prefs.damagedCopies(), newest);
 }
 
 void PreferenceStoreTest::largeDamagedFileOpensInLinearTime()

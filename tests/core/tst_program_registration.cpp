@@ -14,7 +14,6 @@
 #include "store/preference_store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,13 +229,9 @@ void ProgramRegistrationTest::damagedFileSendsItsQueueOnce()
     // for byte, beside it.
     QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
     QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
-    const QStringList copies = PreferenceStore::damagedCopies(m_preferences->filePath());
-    QCOMPARE(copies.size(), damaged ? 1 : 0);
-    if (damaged) {
-        QFile copy(copies.first());
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), file);
-    }
+    const TempPreferences::Copies kept
+        = damaged ? TempPreferences::Copies{{"preferences.json.damaged-1", file}} : TempPreferences::Copies{};
+    QCOMPARE(m_preferences->damagedCopies(), kept);
 
     // So the next start sends nothing again.
     QCOMPARE(start(), 0);

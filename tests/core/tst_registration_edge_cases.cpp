@@ -14,7 +14,6 @@
 #include "settings/app_endpoints.h"
 #include "store/preference_store.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -383,13 +382,9 @@ void RegistrationEdgeCasesTest::damagedQueueGivesUpEveryReadableValue()
         if (key.endsWith(QLatin1String("Unreadable")))
             QVERIFY2(setAside.contains(key), qPrintable(key));
     }
-    const QStringList copies = PreferenceStore::damagedCopies(m_preferences->filePath());
-    QCOMPARE(copies.size(), damaged ? 1 : 0);
-    if (damaged) {
-        QFile copy(copies.first());
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), file);
-    }
+    const TempPreferences::Copies kept
+        = damaged ? TempPreferences::Copies{{"preferences.json.damaged-1", file}} : TempPreferences::Copies{};
+    QCOMPARE(m_preferences->damagedCopies(), kept);
 
     // Nothing readable is lost: the next start sends what is left.
     start();

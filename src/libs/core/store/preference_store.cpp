@@ -68,6 +68,27 @@ bool isAbandoned(const QString &lockPath, const QDateTime &now)
     return std::abs(locked.msecsTo(now)) > PreferenceStore::abandonedLockAge.count();
 }
 
+// Replaces the file at `path` with `content` in one rename. QSaveFile::commit()
+// does not look at its own final flush: on a full disk it would rename a short
+// or empty file over the good one. Every count and the flush are checked here,
+// and nothing is committed after a failure; StoreError says `what` failed.
+void writeWhole(const QString &path, const QByteArray &content, const QString &what)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw StoreError(QStringLiteral("cannot %1: %2").arg(what, file.errorString()));
+    const qint64 written = file.write(content);
+    if (written != content.size() || !file.flush()) {
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("only part of the file could be written");
+        file.cancelWriting();
+        throw StoreError(QStringLiteral("cannot %1: %2").arg(what, reason));
+    }
+    if (!file.commit())
+        throw StoreError(QStringLiteral("cannot %1: %2").arg(what, file.errorString()));
+}
+
 // The copies of damaged files beside `filePath` (<name>.damaged-<number>),
 // with their numbers, oldest first.
 QList<std::pair<quint32, QString>> numberedCopies(const QString &filePath)
@@ -199,19 +220,7 @@ void PreferenceStore::keepDamagedCopy(const QString &filePath, const QByteArray 
 
     // Complete and on the disk before anything replaces the file: a failure
     // here leaves the file as it is, and the change is kept for later.
-    QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly))
-        throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, copy.errorString()));
-    const qint64 written = copy.write(content);
-    if (written != content.size() || !copy.flush()) {
-        const QString reason = copy.error() != QFileDevice::NoError
-            ? copy.errorString()
-            : QStringLiteral("only part of the copy could be written");
-        copy.cancelWriting();
-        throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, reason));
-    }
-    if (!copy.commit())
-        throw StoreError(QStringLiteral("cannot keep a copy of the damaged %1: %2").arg(filePath, copy.errorString()));
+    writeWhole(copyPath, content, QStringLiteral("keep a copy of the damaged %1").arg(filePath));
     QStringList copies = damagedCopies(filePath);
     while (copies.size() > damagedCopiesKept) {
         const QString oldest = copies.takeFirst();
@@ -333,23 +342,7 @@ void PreferenceStore::apply(QList<Edit> edits)
     for (const Edit &edit : edits)
         edit(values);
 
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()));
-    // QSaveFile::commit() does not look at its own final flush: on a full disk
-    // it would rename a short or empty file over the good one. Every count and
-    // the flush are checked here, and nothing is committed after a failure.
-    const QByteArray content = PreferenceFileReader::contentFor(values);
-    const qint64 written = file.write(content);
-    if (written != content.size() || !file.flush()) {
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QStringLiteral("only part of the file could be written");
-        file.cancelWriting();
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, reason));
-    }
-    if (!file.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()));
+    writeWhole(m_filePath, PreferenceFileReader::contentFor(values), QStringLiteral("write %1").arg(m_filePath));
 
     m_values = std::move(values);
     m_unsaved.clear();
