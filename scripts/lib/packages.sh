@@ -12,6 +12,10 @@ solvane_build_packages=(
 # The static analysers of scripts/lint, on top of the build's packages.
 solvane_lint_packages=(clang-tidy-14 clazy python3)
 
+# The fuzz targets' compiler with its libFuzzer and sanitizer runtimes
+# (scripts/fuzz), on top of the build's packages.
+solvane_fuzz_packages=(clang-14 libclang-rt-14-dev)
+
 ensure_packages() {
     local missing=()
     local package

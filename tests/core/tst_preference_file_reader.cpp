@@ -1,6 +1,10 @@
 // What is read of a preference file that is not plain JSON, and whether it
 // may be written again.
+#include "preference_round_trip.h"
 #include "store/preference_file_reader.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +47,8 @@ class PreferenceFileReaderTest : public QObject
 private Q_SLOTS:
     void readsWhatCanBeRead_data();
     void readsWhatCanBeRead();
+    void fuzzCorpusRoundTrips_data();
+    void fuzzCorpusRoundTrips();
 };
 
 void PreferenceFileReaderTest::readsWhatCanBeRead_data()
@@ -87,6 +93,49 @@ void PreferenceFileReaderTest::readsWhatCanBeRead_data()
     QTest::newRow("a break in the structure") << QByteArray(R"({"pendingProgramQueue": ["A"] "userProgram": "QUENDA"})")
                                               << Readable::part << QByteArray(R"({"pendingProgramQueue": ["A"]})");
 
+    // Names that Qt merges: the same name twice (also when spelt with
+    // escapes), or once more behind a byte order mark, which Qt drops. The
+    // lists are joined, oldest first, rather than lose one; of other values
+    // the last one counts, as for Qt.
+    QTest::newRow("the queue twice") << QByteArray(
+        R"({"pendingProgramQueue": ["A", "B"], "hasSeenForm": true, "pendingProgramQueue": ["C"]})")
+                                     << Readable::part
+                                     << QByteArray(R"({"pendingProgramQueue": ["A", "B", "C"], "hasSeenForm": true})");
+    QTest::newRow("the queue once more behind a byte order mark")
+        << QByteArray("{\"pendingProgramQueue\": [\"Kept\"], \"\xEF\xBB\xBFpendingProgramQueue\": [\"Other\"]}")
+        << Readable::part << QByteArray(R"({"pendingProgramQueue": ["Kept", "Other"]})");
+    QTest::newRow("the queue behind a byte order mark first")
+        << QByteArray("{\"\xEF\xBB\xBFpendingProgramQueue\": [\"Other\"], \"pendingProgramQueue\": [\"Kept\"]}")
+        << Readable::part << QByteArray(R"({"pendingProgramQueue": ["Other", "Kept"]})");
+    QTest::newRow("the queue spelt with an escape, a lone text")
+        << QByteArray(R"({"pendingProgramQueue": ["A"], "\u0070endingProgramQueue": "B"})") << Readable::part
+        << QByteArray(R"({"pendingProgramQueue": ["A", "B"]})");
+    QTest::newRow("a text twice") << QByteArray(R"({"userProgram": "QUENDA", "userProgram": "Pellaro"})")
+                                  << Readable::part << QByteArray(R"({"userProgram": "Pellaro"})");
+    QTest::newRow("a name twice inside another key's value")
+        << QByteArray(R"({"other": {"a": 1, "a": 2}, "pendingProgramQueue": ["A"]})") << Readable::part
+        << QByteArray(R"({"other": {"a": 2}, "pendingProgramQueue": ["A"]})");
+    QTest::newRow("a name behind a byte order mark inside another key's value")
+        << QByteArray("{\"other\": [{\"a\": 1, \"\xEF\xBB\xBF"
+                      "a\": 2}], \"pendingProgramQueue\": [\"A\"]}")
+        << Readable::part << QByteArray(R"({"other": [{"a": 2}], "pendingProgramQueue": ["A"]})");
+    // An escaped byte order mark is part of the name, and is written so.
+    QTest::newRow("a name beginning with an escaped byte order mark")
+        << QByteArray(R"({"pendingProgramQueue": ["A"], "\ufeffpendingProgramQueue": ["B"]})") << Readable::whole
+        << QByteArray(R"({"pendingProgramQueue": ["A"], "\ufeffpendingProgramQueue": ["B"]})");
+
+    // A file that breaks off inside a list keeps the entries it holds whole.
+    QTest::newRow("cut off inside the queue")
+        << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["Kept")")
+        << Readable::part
+        << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["Kept"]})");
+    QTest::newRow("cut off inside a queued value")
+        << QByteArray(R"({"pendingProgramQueue": ["Kept", "Cu)") << Readable::part
+        << QByteArray(R"({"pendingProgramQueue": ["Kept"]})");
+    QTest::newRow("cut off after a number, which may be cut short")
+        << QByteArray(R"({"pendingProgramQueue": ["Kept", 12)") << Readable::part
+        << QByteArray(R"({"pendingProgramQueue": ["Kept"]})");
+
     QTest::newRow("cut off in its first member")
         << QByteArray(R"({"userProgram": "QUEN)") << Readable::nothing << QByteArray("{}");
     QTest::newRow("not JSON") << QByteArray("userProgram=QUENDA\n") << Readable::nothing << QByteArray("{}");
@@ -104,8 +153,36 @@ void PreferenceFileReaderTest::readsWhatCanBeRead()
 
     QCOMPARE(result.readable, readable);
     QCOMPARE(result.values, QJsonDocument::fromJson(values).object());
-    // Whatever is not plain JSON is named, for the log.
-    QCOMPARE(result.problem.isEmpty(), QJsonDocument::fromJson(content).isObject());
+    // Whatever is not plain JSON, or not read as Qt reads it, is named, for the log.
+    QCOMPARE(result.problem.isEmpty(), readable == Readable::whole && QJsonDocument::fromJson(content).isObject());
+
+    // What was read is what a new file written by the store reads back.
+    const PreferenceFileReader::Result again
+        = PreferenceFileReader::read(PreferenceFileReader::contentFor(result.values));
+    QCOMPARE(again.readable, Readable::whole);
+    QCOMPARE(again.values, result.values);
+}
+
+void PreferenceFileReaderTest::fuzzCorpusRoundTrips_data()
+{
+    // The seeds of the fuzz target, and every input it once failed on
+    // (tests/fuzz/corpus/preference_file_reader).
+    QTest::addColumn<QByteArray>("content");
+    const QDir corpus(QStringLiteral(":/corpus"));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(corpus.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(name)) << file.readAll();
+    }
+}
+
+void PreferenceFileReaderTest::fuzzCorpusRoundTrips()
+{
+    QFETCH(QByteArray, content);
+    const QString failure = preferenceRoundTripFailure(content);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_GUILESS_MAIN(PreferenceFileReaderTest)

@@ -48,7 +48,10 @@ public:
         return readLine();
     }
 
-    QByteArray dump() { return QByteArray::fromBase64(ask("dump").toLatin1()); }
+    QByteArray dump(const QByteArray &name = {})
+    {
+        return QByteArray::fromBase64(ask(name.isEmpty() ? "dump" : "dump " + name).toLatin1());
+    }
     QString errors() const { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
@@ -104,6 +107,7 @@ private Q_SLOTS:
     void twoProcessesKeepEachOthersQueuedValues_data();
     void twoProcessesKeepEachOthersQueuedValues();
     void fullDiskLeavesTheFileByteForByte();
+    void fullDiskKeepsADamagedFileUntilItsCopyIsWhole();
     void fileThatIsNotARegularFileDoesNotBlock();
 };
 
@@ -144,26 +148,44 @@ void PreferenceProcessesTest::twoProcessesKeepEachOthersQueuedValues()
              QStringList{QStringLiteral("preferences.json")});
 }
 
+namespace {
+
+// The arguments of unshare that start preferences_probe in a mount namespace
+// of its own, on a 64 KiB tmpfs over `folder`, so that the disk can really be
+// filled up.
+QStringList probeOnSmallDisk(const QString &folder)
+{
+    QStringList unshare{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        unshare << QStringLiteral("--map-root-user");
+#endif
+    unshare << QStringLiteral("sh") << QStringLiteral("-c")
+            << QStringLiteral("mount -t tmpfs -o size=64k solvane-test \"$1\" && exec \"$2\" \"$1/preferences.json\"")
+            << QStringLiteral("sh") << folder << QStringLiteral(PREFERENCES_PROBE_PATH);
+    return unshare;
+}
+
+// A probe on a small disk of its own; `opened` is its first answer, "<no
+// answer>" where no mount namespace can be made.
+struct SmallDisk {
+    QTemporaryDir folder;
+    Probe probe{QStringLiteral("unshare"), probeOnSmallDisk(folder.path())};
+    QString opened = probe.opened();
+};
+
+} // namespace
+
 void PreferenceProcessesTest::fullDiskLeavesTheFileByteForByte()
 {
 #ifndef Q_OS_LINUX
     QSKIP("needs a private mount namespace (Linux) for a small file system of its own");
 #else
-    // The probe runs in a mount namespace of its own, on a 64 KiB tmpfs over
-    // the folder, so that the disk can really be filled up.
-    QTemporaryDir directory;
-    QVERIFY(directory.isValid());
-    QStringList unshare{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private")};
-    if (::geteuid() != 0)
-        unshare << QStringLiteral("--map-root-user");
-    unshare << QStringLiteral("sh") << QStringLiteral("-c")
-            << QStringLiteral("mount -t tmpfs -o size=64k solvane-test \"$1\" && exec \"$2\" \"$1/preferences.json\"")
-            << QStringLiteral("sh") << directory.path() << QStringLiteral(PREFERENCES_PROBE_PATH);
-    Probe probe(QStringLiteral("unshare"), unshare);
-    const QString opened = probe.opened();
-    if (opened == QLatin1String("<no answer>"))
-        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + probe.errors()));
-    QCOMPARE(opened, QStringLiteral("ok"));
+    SmallDisk disk;
+    if (disk.opened == QLatin1String("<no answer>"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + disk.probe.errors()));
+    QCOMPARE(disk.opened, QStringLiteral("ok"));
+    Probe &probe = disk.probe;
 
     QCOMPARE(probe.ask("payload 12000"), QStringLiteral("ok"));
     QCOMPARE(probe.ask("enqueue Pellaro"), QStringLiteral("ok"));
@@ -184,6 +206,40 @@ void PreferenceProcessesTest::fullDiskLeavesTheFileByteForByte()
     const QByteArray after = probe.dump();
     QCOMPARE(queueOf(after), (QStringList{"Pellaro", "QUENDA"}));
     QCOMPARE(objectOf(after).value(QStringLiteral("payload")).toString().size(), 16000);
+#endif
+}
+
+void PreferenceProcessesTest::fullDiskKeepsADamagedFileUntilItsCopyIsWhole()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("needs a private mount namespace (Linux) for a small file system of its own");
+#else
+    SmallDisk disk;
+    if (disk.opened == QLatin1String("<no answer>"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + disk.probe.errors()));
+    QCOMPARE(disk.opened, QStringLiteral("ok"));
+    Probe &probe = disk.probe;
+
+    // A damaged file of some kilobytes, more than the full disk has room for.
+    const QByteArray damaged
+        = R"({"pendingProgramQueue": ["Pellaro"], "notes": ")" + QByteArray(10000, 'n') + R"("} and more)";
+    QCOMPARE(probe.ask("write " + damaged.toBase64()), QStringLiteral("ok"));
+    QCOMPARE(probe.ask("fill"), QStringLiteral("ok"));
+
+    // Its copy cannot be written whole: nothing replaces the file, and no
+    // part of a copy is left.
+    QVERIFY(probe.ask("enqueue QUENDA").startsWith(QLatin1String("error ")));
+    QCOMPARE(probe.dump(), damaged);
+    QCOMPARE(probe.ask("entries"), QStringLiteral("filler,preferences.json"));
+
+    // With room again: the copy, then the new file with what could be read.
+    QCOMPARE(probe.ask("unfill"), QStringLiteral("ok"));
+    QCOMPARE(probe.ask("write-unsaved"), QStringLiteral("ok"));
+    QCOMPARE(probe.ask("entries"), QStringLiteral("preferences.json,preferences.json.damaged-1"));
+    QCOMPARE(probe.dump("preferences.json.damaged-1"), damaged);
+    const QByteArray after = probe.dump();
+    QCOMPARE(queueOf(after), (QStringList{"Pellaro", "QUENDA"}));
+    QCOMPARE(objectOf(after).value(QStringLiteral("notes")).toString().size(), 10000);
 #endif
 }
 

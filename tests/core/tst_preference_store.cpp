@@ -1,9 +1,7 @@
-#include "debug_log_capture.h"
 #include "finish_task.h"
 #include "temp_preferences.h"
 
 #include "services/program_preferences_service.h"
-#include "services/update_link.h"
 #include "store/preference_store.h"
 #include "store/store_error.h"
 #include "store_edits.h"
@@ -23,6 +21,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -75,10 +75,12 @@ private Q_SLOTS:
     void writesSurviveARestart();
     void fileIsReplacedNotRewrittenInPlace();
     void unknownKeysAreKept();
-    void unparsableFileIsNeverTouched_data();
-    void unparsableFileIsNeverTouched();
-    void damagedFileServesWhatCanBeReadAndIsKept_data();
-    void damagedFileServesWhatCanBeReadAndIsKept();
+    void fileWithNothingReadableIsKeptAsACopy_data();
+    void fileWithNothingReadableIsKeptAsACopy();
+    void damagedFileServesWhatCanBeReadAndIsKeptAsACopy_data();
+    void damagedFileServesWhatCanBeReadAndIsKeptAsACopy();
+    void damagedCopiesAreBounded();
+    void largeDamagedFileOpensInLinearTime();
     void laterUseReadsTheFileAgain();
     void failedDiskWriteIsAStoreError();
     void writeStringListsWritesAllAndDropsEmptyOnes();
@@ -261,7 +263,7 @@ void PreferenceStoreTest::unknownKeysAreKept()
     QCOMPARE(fileObject(prefs), expected);
 }
 
-void PreferenceStoreTest::unparsableFileIsNeverTouched_data()
+void PreferenceStoreTest::fileWithNothingReadableIsKeptAsACopy_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("cut off") << QByteArray(R"({"userProgram": "scr)");
@@ -271,86 +273,159 @@ void PreferenceStoreTest::unparsableFileIsNeverTouched_data()
     QTest::newRow("top level null") << QByteArray("null");
 }
 
-void PreferenceStoreTest::unparsableFileIsNeverTouched()
+void PreferenceStoreTest::fileWithNothingReadableIsKeptAsACopy()
 {
     QFETCH(QByteArray, content);
     TempPreferences prefs;
     prefs.writeFile(content);
+    const TempPreferences::Copies kept{{QStringLiteral("preferences.json.damaged-1"), content}};
 
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->value("userProgram"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->getString("userProgram"));
-
-    // Writers elsewhere in the program fail instead of replacing the file.
-    auto service = std::make_unique<ProgramPreferencesService>(prefs.openStore());
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->saveProgramAndMarkSubmissionStarted(true, "scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->queueUnconfirmedSubmission("scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->recoverInterruptedSubmissions());
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->markSubmissionDelivered("scratch"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->writeBackPendingPrograms({"scratch"}, {}));
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->dropDeliveredPrograms({"scratch"}));
-    {
-        const DebugLogCapture log; // the clear reports its failure there
-        UpdateLink(prefs.openStore()).clear();
-        QCOMPARE(log.lines().size(), 1);
-    }
-    QVERIFY_THROWS_EXCEPTION(StoreError, prefs.openStore()->value("userProgram"));
-
+    // Read as holding nothing (the form is asked for again) and left alone.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* is damaged")));
+    const Store store = prefs.openStore();
+    QCOMPARE(store->value("userProgram"), QJsonValue(QJsonValue::Undefined));
     QCOMPARE(prefs.readFile(), content);
+
+    // The first change keeps the bytes beside it, then writes a new file.
+    auto service = std::make_unique<ProgramPreferencesService>(store);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* is damaged; its bytes")));
+    service->saveProgramAndMarkSubmissionStarted(false, "scratch");
+    QCOMPARE(prefs.damagedCopies(), kept);
+    QCOMPARE(fileObject(prefs),
+             (QJsonObject{{"userProgram", "scratch"},
+                          {"hasSeenForm", true},
+                          {"programSubmissionsInProgress", QJsonArray{"scratch"}}}));
+
+    // The new file is whole: later changes need no further copy.
+    service->markSubmissionDelivered("scratch");
+    QCOMPARE(prefs.damagedCopies(), kept);
+    QCOMPARE(fileObject(prefs), (QJsonObject{{"userProgram", "scratch"}, {"hasSeenForm", true}}));
 }
 
-void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept_data()
+void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKeptAsACopy_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("rewritable");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("queue");
 
     const QByteArray plain(R"({"userProgram": "Pellaro", "pendingProgramQueue": ["A"]})");
-    QTest::newRow("NUL bytes after the object") << plain + QByteArray(300, '\0') << true;
-    QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + plain << true;
+    QTest::newRow("NUL bytes after the object") << plain + QByteArray(300, '\0') << false << QStringList{"A"};
+    QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + plain << false << QStringList{"A"};
     const QString text = QString::fromUtf8(plain);
     QTest::newRow("UTF-16 with its mark")
-        << "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2) << true;
-    QTest::newRow("something after the object") << plain + R"( {"more": 1})" << false;
+        << "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2) << false
+        << QStringList{"A"};
+    QTest::newRow("something after the object") << plain + R"( {"more": 1})" << true << QStringList{"A"};
     QTest::newRow("a name that is not UTF-8")
-        << QByteArray("{\"userProgram\": \"Pellaro\", \"w\xff\xfe\": 1, \"pendingProgramQueue\": [\"A\"]}") << false;
+        << QByteArray("{\"userProgram\": \"Pellaro\", \"w\xff\xfe\": 1, \"pendingProgramQueue\": [\"A\"]}") << true
+        << QStringList{"A"};
+    QTest::newRow("the queue twice") << QByteArray(
+        R"({"userProgram": "Pellaro", "pendingProgramQueue": ["A"], "pendingProgramQueue": ["B"]})")
+                                     << true << QStringList{"A", "B"};
+    QTest::newRow("the queue once more behind a byte order mark")
+        << QByteArray("{\"userProgram\": \"Pellaro\", \"pendingProgramQueue\": [\"A\"], "
+                      "\"\xEF\xBB\xBFpendingProgramQueue\": [\"B\"]}")
+        << true << QStringList{"A", "B"};
 }
 
-void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKept()
+void PreferenceStoreTest::damagedFileServesWhatCanBeReadAndIsKeptAsACopy()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, rewritable);
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, queue);
     TempPreferences prefs;
     prefs.writeFile(content);
     const Store store = prefs.openStore();
 
-    if (!QJsonDocument::fromJson(content).isObject()) // what Qt reads itself needs no word
+    if (!QJsonDocument::fromJson(content).isObject() || damaged) // what Qt reads itself needs no word
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("Preferences: .* (is damaged|is not plain)")));
     QCOMPARE(store->getString("userProgram"), std::optional<QString>("Pellaro"));
-    QCOMPARE(StoreEdits::stringList(*store, "pendingProgramQueue"), std::optional<QStringList>(QStringList{"A"}));
+    QCOMPARE(StoreEdits::stringList(*store, "pendingProgramQueue"), std::optional<QStringList>(queue));
 
-    if (rewritable) {
-        // Another form of the same object: the next change writes plain JSON.
-        StoreEdits::setBool(*store, "hasSeenForm", true);
-        QCOMPARE(
-            fileObject(prefs),
-            (QJsonObject{{"userProgram", "Pellaro"}, {"pendingProgramQueue", QJsonArray{"A"}}, {"hasSeenForm", true}}));
-        return;
+    // The next change writes plain JSON, with what was read; a file that
+    // would lose or change something by that is kept, byte for byte, beside it.
+    if (damaged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* its bytes are kept")));
+    StoreEdits::setBool(*store, "hasSeenForm", true);
+    QCOMPARE(fileObject(prefs),
+             (QJsonObject{{"userProgram", "Pellaro"},
+                          {"pendingProgramQueue", QJsonArray::fromStringList(queue)},
+                          {"hasSeenForm", true}}));
+    const TempPreferences::Copies kept
+        = damaged ? TempPreferences::Copies{{"preferences.json.damaged-1", content}} : TempPreferences::Copies{};
+    QCOMPARE(prefs.damagedCopies(), kept);
+    QVERIFY(!store->hasUnsavedChanges());
+}
+
+void PreferenceStoreTest::damagedCopiesAreBounded()
+{
+    TempPreferences prefs;
+    const auto damagedContent
+        = [](int round) { return QStringLiteral(R"({"round": %1} and more)").arg(round).toUtf8(); };
+
+    // Damaged again and again (by something else that writes the file): each
+    // time a copy, and only the newest few stay.
+    const int rounds = PreferenceStore::damagedCopiesKept + 2;
+    for (int round = 1; round <= rounds; ++round) {
+        prefs.writeFile(damagedContent(round));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* its bytes are kept")));
+        StoreEdits::setBool(*prefs.openStore(), "hasSeenForm", true);
+        QCOMPARE(fileObject(prefs), (QJsonObject{{"round", round}, {"hasSeenForm", true}}));
     }
-    // What cannot be read would be lost by a rewrite: the file stays byte for
-    // byte, and the change is kept for later.
-    QVERIFY_THROWS_EXCEPTION(StoreError, StoreEdits::setBool(*store, "hasSeenForm", true));
-    QCOMPARE(prefs.readFile(), content);
-    QCOMPARE(store->getBool("hasSeenForm"), std::optional<bool>(true));
-    QVERIFY(store->hasUnsavedChanges());
+    TempPreferences::Copies newest;
+    for (int round = rounds - PreferenceStore::damagedCopiesKept + 1; round <= rounds; ++round)
+        newest.append({QStringLiteral("preferences.json.damaged-%1").arg(round), damagedContent(round)});
+    QCOMPARE(prefs.damagedCopies(), newest);
+}
+
+void PreferenceStoreTest::largeDamagedFileOpensInLinearTime()
+{
+    // 200,000 members, and something after the object: read member by
+    // member. Added to a QJsonObject one at a time, they take time growing
+    // with the square of their number, some fifty times Qt's own parse of
+    // the same members; collected in linear time, a few times it, and fewer
+    // than twenty times in the unoptimised build with the sanitizers. The
+    // bound is a multiple of Qt's own time, so that it holds on a slow or
+    // busy machine as well.
+    QByteArray members = R"({"pendingProgramQueue": ["A"])";
+    constexpr int count = 200'000;
+    for (int i = 0; i < count; ++i)
+        members
+            += ",\n    \"member" + QByteArray::number(i * 7919 % count) + "\": \"value " + QByteArray::number(i) + '"';
+    TempPreferences prefs;
+    prefs.writeFile(members + "} and more");
+
+    const auto fastest = [](const std::function<void()> &work) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 2; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            work();
+            best = std::min(best, clock.elapsed());
+        }
+        return best;
+    };
+    const qint64 qtParse = fastest([&members] { QVERIFY(QJsonDocument::fromJson(members + '}').isObject()); });
+    const qint64 opening = fastest([&prefs] {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .* is damaged")));
+        QCOMPARE(StoreEdits::stringList(*prefs.openStore(), "pendingProgramQueue"),
+                 std::optional<QStringList>(QStringList{"A"}));
+    });
+    QVERIFY2(opening < 25 * qtParse + 1000,
+             qPrintable(QStringLiteral("%1 ms to open, %2 ms for Qt's parse").arg(opening).arg(qtParse)));
 }
 
 void PreferenceStoreTest::laterUseReadsTheFileAgain()
 {
+    // A folder in the file's place cannot be read...
     TempPreferences prefs;
-    prefs.writeFile(R"({"userProgram": )");
+    QVERIFY(QDir().mkpath(prefs.filePath()));
     const Store store = prefs.openStore();
     QVERIFY_THROWS_EXCEPTION(StoreError, store->getString("userProgram"));
 
+    // ... and is read once it is a file.
+    QVERIFY(QDir(prefs.filePath()).removeRecursively());
     prefs.writeFile(R"({"userProgram": "scratch"})");
     QCOMPARE(store->getString("userProgram"), std::optional<QString>("scratch"));
 }

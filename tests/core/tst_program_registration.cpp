@@ -5,10 +5,13 @@
 #include "fake_endpoint.h"
 #include "finish_task.h"
 #include "http_network_module.h"
+#include "private_mounts.h"
+#include "store_edits.h"
 #include "temp_preferences.h"
 
 #include "registration/program_registration.h"
 #include "services/program_preferences_service.h"
+#include "store/preference_store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,10 +48,12 @@ private Q_SLOTS:
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed_data();
     void choiceIsStoredSentToldAndQueuedWhenUnconfirmed();
     void queueIsSentAtStartTellingOnlyFailures();
-    void damagedFileStillSendsItsQueue_data();
-    void damagedFileStillSendsItsQueue();
+    void damagedFileSendsItsQueueOnce_data();
+    void damagedFileSendsItsQueueOnce();
     void aChoiceNotStoredIsToldEvenWhenDelivered_data();
     void aChoiceNotStoredIsToldEvenWhenDelivered();
+    void aChoiceNeitherStoredNorDeliveredIsTriedAgain_data();
+    void aChoiceNeitherStoredNorDeliveredIsTriedAgain();
 
 private:
     ProgramRegistration::Options options() const;
@@ -86,19 +91,26 @@ void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("asks");
-    QTest::newRow("nothing stored") << QByteArray() << true;
-    QTest::newRow("registered") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true})") << false;
-    QTest::newRow("empty choice") << QByteArray(R"({"userProgram": "", "hasSeenForm": true})") << true;
-    QTest::newRow("unreadable") << QByteArray("{ not json") << true;
-    QTest::newRow("flag of another type") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": "yes"})") << true;
+    QTest::addColumn<QString>("warning"); // what the log says, when something cannot be read
+    QTest::newRow("nothing stored") << QByteArray() << true << QString();
+    QTest::newRow("registered") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true})") << false
+                                << QString();
+    QTest::newRow("empty choice") << QByteArray(R"({"userProgram": "", "hasSeenForm": true})") << true << QString();
+    QTest::newRow("unreadable") << QByteArray("{ not json") << true << QStringLiteral("^Preferences: .* is damaged");
+    QTest::newRow("flag of another type") << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": "yes"})") << true
+                                          << QStringLiteral("^The stored choice cannot be read; asking again: "
+                                                            "preference \"hasSeenForm\" holds a string, not a boolean");
 }
 
 void ProgramRegistrationTest::asksOnlyWhenTheFormIsToBeFilledIn()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, asks);
+    QFETCH(QString, warning);
     if (!file.isEmpty())
         m_preferences->writeFile(file);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy requests(&registration, &ProgramRegistration::programRequested);
     registration.loadState();
@@ -163,26 +175,37 @@ void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
     QCOMPARE(requests.count(), 0);
 }
 
-void ProgramRegistrationTest::damagedFileStillSendsItsQueue_data()
+void ProgramRegistrationTest::damagedFileSendsItsQueueOnce_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("rewritten"); // whether the delivery can be recorded
+    QTest::addColumn<bool>("damaged"); // kept as a copy beside the new file
 
     const QByteArray members(R"("userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A", "B"],)"
                              R"( "programSubmissionsInProgress": ["C"])");
-    QTest::newRow("text that is not UTF-8 in another key") << "{" + members + ", \"other\": \"caf\xe9\"}" << false;
+    QTest::newRow("text that is not UTF-8 in another key") << "{" + members + ", \"other\": \"caf\xe9\"}" << true;
     QTest::newRow("nesting deeper than the parser goes in another key")
-        << "{" + members + ", \"other\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}" << false;
-    QTest::newRow("NUL bytes after the object") << "{" + members + "}" + QByteArray(1000, '\0') << true;
+        << "{" + members + ", \"other\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}" << true;
+    QTest::newRow("something after the object") << "{" + members + "} {\"userProgram\": \"X\"}" << true;
+    QTest::newRow("NUL bytes after the object") << "{" + members + "}" + QByteArray(1000, '\0') << false;
+    // A second queue behind a byte order mark, which Qt drops: both lists
+    // are sent, rather than one lost.
+    QTest::newRow("the queue once more behind a byte order mark")
+        << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true, "pendingProgramQueue": ["A"],)"
+                      R"( "programSubmissionsInProgress": ["C"], )"
+                      "\"\xEF\xBB\xBFpendingProgramQueue\": [\"B\"]}")
+        << true;
+    QTest::newRow("cut off inside the queue")
+        << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true, "programSubmissionsInProgress": ["C"],)"
+                      R"( "pendingProgramQueue": ["A", "B")")
+        << true;
 }
 
-void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
+void ProgramRegistrationTest::damagedFileSendsItsQueueOnce()
 {
     QFETCH(QByteArray, file);
-    QFETCH(bool, rewritten);
+    QFETCH(bool, damaged);
     m_preferences->writeFile(file);
     m_endpoint->setDefaultResponse(answer(201));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .*")));
     const auto start = [this] {
         ProgramRegistration registration(m_preferences->openStore(), options());
         QSignalSpy asked(&registration, &ProgramRegistration::programRequested);
@@ -190,44 +213,44 @@ void ProgramRegistrationTest::damagedFileStillSendsItsQueue()
         finishTask(registration.resendQueue());
         return asked.count();
     };
+    const auto sent = [this] {
+        QStringList programs;
+        for (const FakeEndpoint::Request &request : m_endpoint->requests())
+            programs << QJsonDocument::fromJson(request.body).object().value(QStringLiteral("class")).toString();
+        return programs;
+    };
 
     // The user is not asked again, and every queued value goes out, the one
     // left under way by an earlier run included.
     QCOMPARE(start(), 0);
-    QStringList sent;
-    for (const FakeEndpoint::Request &request : m_endpoint->requests())
-        sent << QJsonDocument::fromJson(request.body).object().value(QStringLiteral("class")).toString();
-    QCOMPARE(sent, (QStringList{"A", "B", "C"}));
+    QCOMPARE(sent(), (QStringList{"A", "B", "C"}));
 
-    if (rewritten) {
-        QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
-        QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
-        return;
-    }
-    // The file keeps what cannot be read, byte for byte; its values go again
-    // at the next start: a duplicate, never a loss.
-    QCOMPARE(m_preferences->readFile(), file);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Preferences: .*")));
+    // The deliveries are recorded in a new file; a damaged one is kept, byte
+    // for byte, beside it.
+    QCOMPARE(m_preferences->storedList(queueKey), QStringList{});
+    QCOMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(), QStringLiteral("QUENDA"));
+    const TempPreferences::Copies kept
+        = damaged ? TempPreferences::Copies{{"preferences.json.damaged-1", file}} : TempPreferences::Copies{};
+    QCOMPARE(m_preferences->damagedCopies(), kept);
+
+    // So the next start sends nothing again.
     QCOMPARE(start(), 0);
-    QCOMPARE(m_endpoint->requests().size(), 6);
-    QCOMPARE(m_preferences->readFile(), file);
+    QCOMPARE(sent().size(), 3);
 }
 
 void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("damaged file") << QStringLiteral("file");
+    QTest::newRow("a folder in the file's place") << QStringLiteral("file");
     QTest::newRow("a lock that cannot be had") << QStringLiteral("lock");
 }
 
 void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
 {
     QFETCH(QString, damage);
-    const QByteArray damaged("{ \"userProgram\": \"QUENDA\", not json");
-    if (damage == QLatin1String("file"))
-        m_preferences->writeFile(damaged);
-    else // a folder where the lock file must go
-        QVERIFY(QDir().mkpath(m_preferences->filePath() + QStringLiteral(".lock")));
+    // A folder where the file or the lock file must go.
+    const QString folder = m_preferences->filePath() + (damage == QLatin1String("lock") ? QStringLiteral(".lock") : "");
+    QVERIFY(QDir().mkpath(folder));
     m_endpoint->setDefaultResponse(answer(201));
     ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
@@ -240,11 +263,77 @@ void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
     QCOMPARE(outcome.result.status, ProgramSubmissionStatus::success);
     QVERIFY(!outcome.stored);
     QCOMPARE(outcomes.count(), 0);
-    if (damage == QLatin1String("file"))
-        QCOMPARE(m_preferences->readFile(), damaged);
-    else
-        QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(!QFileInfo(m_preferences->filePath()).isFile());
     QVERIFY(!registration.isSubmitting());
+}
+
+void ProgramRegistrationTest::aChoiceNeitherStoredNorDeliveredIsTriedAgain_data()
+{
+    QTest::addColumn<bool>("endpointComesBack"); // while the window is open, else only the end step is left
+
+    QTest::newRow("delivered once the endpoint is back, stored once the folder is writable") << true;
+    QTest::newRow("the folder writable again by the end step") << false;
+}
+
+void ProgramRegistrationTest::aChoiceNeitherStoredNorDeliveredIsTriedAgain()
+{
+    QFETCH(bool, endpointComesBack);
+    // A read-only data folder, which stops root too, needs a mount namespace.
+    if (!PrivateMounts::inside()) {
+        const PrivateMounts::Outcome outcome = PrivateMounts::runCurrentTestInside();
+        if (outcome.kind == PrivateMounts::Outcome::Kind::unavailable)
+            QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + outcome.output));
+        QVERIFY2(outcome.kind == PrivateMounts::Outcome::Kind::passed, qPrintable(outcome.output));
+        return;
+    }
+    const QString folder = QFileInfo(m_preferences->filePath()).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    QString error;
+    QVERIFY2(PrivateMounts::makeReadOnly(folder, error), qPrintable(error));
+    bool readOnly = true;
+    const auto writable = qScopeGuard([&] {
+        if (readOnly)
+            PrivateMounts::makeWritable(folder, error);
+    });
+    const auto store = m_preferences->openStore();
+    ProgramRegistration::Options tries = options();
+    tries.laterTryPauses = {endpointComesBack ? 20ms : 1h, 40ms};
+    auto registration = std::make_unique<ProgramRegistration>(store, tries);
+    m_endpoint->setDefaultResponse(answer(503));
+
+    // Neither stored nor delivered: the user reads that it will be tried
+    // again, and that it is not on this computer.
+    const ChoiceOutcome outcome = finishTask(registration->submitChoice(QStringLiteral("Pellaro")));
+    QCOMPARE(outcome.fate, ChoiceOutcome::Fate::queued);
+    QCOMPARE(outcome.result.status, ProgramSubmissionStatus::serverError);
+    QVERIFY(!outcome.stored);
+    QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    QCOMPARE(StoreEdits::stringList(*store, queueKey), std::optional<QStringList>(QStringList{"Pellaro"}));
+
+    if (endpointComesBack) {
+        // Tried again while the window is open: delivered once the endpoint
+        // takes it, though still not stored.
+        m_endpoint->setDefaultResponse(answer(201));
+        QTRY_COMPARE(StoreEdits::stringList(*store, queueKey), std::optional<QStringList>(QStringList{}));
+        QCOMPARE(m_endpoint->requests().last().body, classBody(QStringLiteral("Pellaro")));
+        QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    }
+
+    // And stored as soon as the folder can be written: by a later try, or
+    // at the latest by the end step.
+    QVERIFY2(PrivateMounts::makeWritable(folder, error), qPrintable(error));
+    readOnly = false;
+    if (!endpointComesBack)
+        registration->settleNow();
+    QTRY_COMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(),
+                 QStringLiteral("Pellaro"));
+    QVERIFY(m_preferences->readObject().value(QStringLiteral("hasSeenForm")).toBool());
+    QCOMPARE(m_preferences->storedList(queueKey), endpointComesBack ? QStringList{} : QStringList{"Pellaro"});
+    QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
+    const qsizetype requests = m_endpoint->requests().size();
+    registration.reset();
+    QCOMPARE(m_endpoint->requests().size(), requests);
 }
 
 QTEST_GUILESS_MAIN(ProgramRegistrationTest)

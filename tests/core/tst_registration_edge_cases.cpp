@@ -298,45 +298,51 @@ void RegistrationEdgeCasesTest::damagedQueueGivesUpEveryReadableValue_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Results>("answers"); // one per value sent, in the order sent
     QTest::addColumn<QStringList>("sent");
-    // Whether the file can be rewritten (a form of plain JSON, or damage
-    // inside the lists only); when it cannot, it is kept byte for byte.
-    QTest::addColumn<bool>("rewritable");
-    QTest::addColumn<QStringList>("left");     // the stored queue afterwards, when rewritable
-    QTest::addColumn<QJsonObject>("setAside"); // the set-aside lists afterwards, when rewritable
+    // Whether a rewrite would lose something of the file (damage outside
+    // the lists' entries), so that it is kept, byte for byte, beside the new one.
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("left");     // the stored queue afterwards
+    QTest::addColumn<QJsonObject>("setAside"); // the set-aside lists afterwards
 
     const Result ok = Result::success();
     const Result refused = Result::serverError(500);
     QTest::newRow("non-texts among the queued values")
         << QByteArray(R"({"userProgram": "QUENDA", "hasSeenForm": true,)"
                       R"( "pendingProgramQueue": ["A", 7, null, "B", {"x": 1}, "C"]})")
-        << Results{ok, refused, ok} << QStringList{"A", "B", "C"} << true << QStringList{"B"}
+        << Results{ok, refused, ok} << QStringList{"A", "B", "C"} << false << QStringList{"B"}
         << QJsonObject{{"pendingProgramQueueUnreadable", QJsonArray{7, QJsonValue::Null, QJsonObject{{"x", 1}}}}};
     QTest::newRow("non-texts in the record of values under way")
         << QByteArray(R"({"pendingProgramQueue": ["A"], "programSubmissionsInProgress": [true, "C", []]})")
-        << Results{refused, ok} << QStringList{"A", "C"} << true << QStringList{"A"}
+        << Results{refused, ok} << QStringList{"A", "C"} << false << QStringList{"A"}
         << QJsonObject{{"programSubmissionsInProgressUnreadable", QJsonArray{true, QJsonArray{}}}};
     QTest::newRow("a lone text for a queue, a number for a record")
         << QByteArray(R"({"pendingProgramQueue": "A", "programSubmissionsInProgress": 3})") << Results{refused}
-        << QStringList{"A"} << true << QStringList{"A"}
+        << QStringList{"A"} << false << QStringList{"A"}
         << QJsonObject{{"programSubmissionsInProgressUnreadable", QJsonArray{3}}};
     QTest::newRow("UTF-16 with its mark, a non-text in the queue")
         << utf16WithMark(R"({"pendingProgramQueue": ["A", false, "B"]})") << Results{refused, ok}
-        << QStringList{"A", "B"} << true << QStringList{"A"}
+        << QStringList{"A", "B"} << false << QStringList{"A"}
         << QJsonObject{{"pendingProgramQueueUnreadable", QJsonArray{false}}};
 
     QTest::newRow("something after the object")
         << QByteArray(R"({"pendingProgramQueue": ["A", 7, "B"]} {"pendingProgramQueue": ["Z"]})")
-        << Results{ok, refused} << QStringList{"A", "B"} << false << QStringList{} << QJsonObject{};
+        << Results{ok, refused} << QStringList{"A", "B"} << true << QStringList{"B"}
+        << QJsonObject{{"pendingProgramQueueUnreadable", QJsonArray{7}}};
     QTest::newRow("cut off after the record")
         << QByteArray(R"({"pendingProgramQueue": ["A", "B"], "programSubmissionsInProgress": ["C"],)"
                       R"( "userProgram": "QU)")
-        << Results{ok, ok, ok} << QStringList{"A", "B", "C"} << false << QStringList{} << QJsonObject{};
+        << Results{ok, ok, ok} << QStringList{"A", "B", "C"} << true << QStringList{} << QJsonObject{};
     QTest::newRow("a break in the structure after the queue")
         << QByteArray(R"({"pendingProgramQueue": ["A", null, "B"] "userProgram": "QUENDA"})") << Results{refused, ok}
-        << QStringList{"A", "B"} << false << QStringList{} << QJsonObject{};
+        << QStringList{"A", "B"} << true << QStringList{"A"}
+        << QJsonObject{{"pendingProgramQueueUnreadable", QJsonArray{QJsonValue::Null}}};
     QTest::newRow("a queued value that is not UTF-8")
         << QByteArray("{\"pendingProgramQueue\": [\"A\", \"\xff\xfe\", \"B\"], \"hasSeenForm\": true}")
-        << Results{ok, refused} << QStringList{"A", "B"} << false << QStringList{} << QJsonObject{};
+        << Results{ok, refused} << QStringList{"A", "B"} << true << QStringList{"B"} << QJsonObject{};
+    QTest::newRow("the queue twice, cut off inside the second")
+        << QByteArray(R"({"pendingProgramQueue": ["A", 7], "hasSeenForm": true, "pendingProgramQueue": ["B", "C)")
+        << Results{refused, ok} << QStringList{"A", "B"} << true << QStringList{"A"}
+        << QJsonObject{{"pendingProgramQueueUnreadable", QJsonArray{7}}};
 }
 
 void RegistrationEdgeCasesTest::damagedQueueGivesUpEveryReadableValue()
@@ -344,7 +350,7 @@ void RegistrationEdgeCasesTest::damagedQueueGivesUpEveryReadableValue()
     QFETCH(QByteArray, file);
     QFETCH(Results, answers);
     QFETCH(QStringList, sent);
-    QFETCH(bool, rewritable);
+    QFETCH(bool, damaged);
     QFETCH(QStringList, left);
     QFETCH(QJsonObject, setAside);
     m_preferences->writeFile(file);
@@ -366,22 +372,19 @@ void RegistrationEdgeCasesTest::damagedQueueGivesUpEveryReadableValue()
     QCOMPARE(start(), failures);
     QCOMPARE(submitter().sent(), sent);
 
-    if (rewritable) {
-        // What was not a value is set aside once; what failed stays queued.
-        QCOMPARE(m_preferences->storedList(queueKey), left);
-        QVERIFY(!m_preferences->readObject().contains(recordKey));
-        for (auto it = setAside.constBegin(); it != setAside.constEnd(); ++it)
-            QCOMPARE(m_preferences->readObject().value(it.key()), it.value());
-        for (const QString &key : m_preferences->readObject().keys()) {
-            if (key.endsWith(QLatin1String("Unreadable")))
-                QVERIFY2(setAside.contains(key), qPrintable(key));
-        }
-    } else {
-        // Nothing can be recorded in a file that a rewrite would cut short:
-        // it stays as it is, and the next start sends every value again.
-        QCOMPARE(m_preferences->readFile(), file);
-        left = sent;
+    // What was not a value is set aside once; what failed stays queued. A
+    // file that a rewrite would cut short is kept beside the new one.
+    QCOMPARE(m_preferences->storedList(queueKey), left);
+    QVERIFY(!m_preferences->readObject().contains(recordKey));
+    for (auto it = setAside.constBegin(); it != setAside.constEnd(); ++it)
+        QCOMPARE(m_preferences->readObject().value(it.key()), it.value());
+    for (const QString &key : m_preferences->readObject().keys()) {
+        if (key.endsWith(QLatin1String("Unreadable")))
+            QVERIFY2(setAside.contains(key), qPrintable(key));
     }
+    const TempPreferences::Copies kept
+        = damaged ? TempPreferences::Copies{{"preferences.json.damaged-1", file}} : TempPreferences::Copies{};
+    QCOMPARE(m_preferences->damagedCopies(), kept);
 
     // Nothing readable is lost: the next start sends what is left.
     start();

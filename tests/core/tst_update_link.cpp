@@ -128,11 +128,10 @@ void UpdateLinkTest::secondLoadReadsNothing()
 
 void UpdateLinkTest::failedLoad_data()
 {
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
     QTest::newRow("number under the key") << QByteArray(R"({"lastNotificationUrl": 42})");
     QTest::newRow("list under the key") << QByteArray(R"({"lastNotificationUrl": ["https://example.org"]})");
-    QTest::newRow("corrupt file") << QByteArray(R"({"lastNotificationUrl": "https://exa)");
-    QTest::newRow("top level not an object") << QByteArray(R"(["https://example.org"])");
+    QTest::newRow("a folder in the file's place") << QByteArray();
 }
 
 void UpdateLinkTest::failedLoad()
@@ -140,7 +139,10 @@ void UpdateLinkTest::failedLoad()
     QFETCH(QByteArray, content);
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
-    prefs.writeFile(content);
+    if (content.isEmpty())
+        QVERIFY(QDir().mkpath(prefs.filePath()));
+    else
+        prefs.writeFile(content);
     const QString expectedLine = QStringLiteral("Update link load failed: ") + storeErrorForLinkKey(prefs);
     QSignalSpy changes(&link, &UpdateLink::changed);
     DebugLogCapture log;
@@ -155,6 +157,7 @@ void UpdateLinkTest::failedLoad()
 
     // Once the file is fixed, the next run reads it.
     log.clear();
+    QDir(prefs.filePath()).removeRecursively();
     prefs.writeObject({{linkKey, " https://example.org/fixed "}});
     UpdateLink nextRun(prefs.openStore());
     nextRun.load();
@@ -409,45 +412,37 @@ void UpdateLinkTest::clearEmptiesTheObservableBeforeTheRemoval()
 
 void UpdateLinkTest::clearKeepsNoneWhenTheRemovalFails_data()
 {
-    QTest::addColumn<bool>("storeUnobtainable");
-    QTest::newRow("file damaged meanwhile") << true;
-    QTest::newRow("file cannot be written") << false;
+    QTest::addColumn<QString>("blocked"); // a folder in the place of the file, or of its lock file
+    QTest::newRow("a lock that cannot be had") << QStringLiteral(".lock");
+    QTest::newRow("file cannot be written") << QString();
 }
 
 void UpdateLinkTest::clearKeepsNoneWhenTheRemovalFails()
 {
-    QFETCH(bool, storeUnobtainable);
+    QFETCH(QString, blocked);
     TempPreferences prefs;
     UpdateLink link(prefs.openStore());
     prefs.writeObject({{linkKey, "https://example.org/update"}});
     link.load();
     QCOMPARE(link.value(), std::optional<QString>("https://example.org/update"));
 
-    QString expectedLine = QStringLiteral("Update link clear failed: ");
-    QByteArray corrupt = R"({"lastNotificationUrl": "https://exa)";
-    if (storeUnobtainable) {
-        prefs.writeFile(corrupt);
-        expectedLine += storeErrorForLinkKey(prefs);
-    } else {
-        // A directory in the file's place: QSaveFile cannot replace it.
+    // A folder where the file or its lock file must go: QSaveFile cannot
+    // replace the one, QLockFile cannot make the other.
+    const QString folder = prefs.filePath() + blocked;
+    if (blocked.isEmpty())
         QVERIFY(QFile::remove(prefs.filePath()));
-        QVERIFY(QDir().mkdir(prefs.filePath()));
-    }
-    const auto cleanUp = qScopeGuard([&] { QDir(prefs.filePath()).removeRecursively(); });
+    QVERIFY(QDir().mkdir(folder));
+    const auto cleanUp = qScopeGuard([&] { QDir(folder).removeRecursively(); });
     const DebugLogCapture log;
 
     link.clear();
 
     QCOMPARE(link.value(), std::nullopt);
+    const QString expectedLine = QStringLiteral("Update link clear failed: ");
     QCOMPARE(log.lines().size(), 1);
-    if (storeUnobtainable) {
-        QCOMPARE(log.lines().first(), expectedLine);
-        QCOMPARE(prefs.readFile(), corrupt);
-    } else {
-        QVERIFY2(log.lines().first().startsWith(expectedLine), qPrintable(log.lines().first()));
-        QVERIFY(log.lines().first().size() > expectedLine.size());
-        QVERIFY(QFileInfo(prefs.filePath()).isDir());
-    }
+    QVERIFY2(log.lines().first().startsWith(expectedLine), qPrintable(log.lines().first()));
+    QVERIFY(log.lines().first().size() > expectedLine.size());
+    QVERIFY(QFileInfo(folder).isDir());
 
     // The observable stays none for the rest of the run.
     link.load();

@@ -51,6 +51,17 @@ std::shared_ptr<PreferenceStore> TempPreferences::openStore() const
     return std::make_shared<PreferenceStore>(filePath());
 }
 
+TempPreferences::Copies TempPreferences::damagedCopies() const
+{
+    Copies copies;
+    const QStringList paths = PreferenceStore::damagedCopies(filePath());
+    for (const QString &path : paths) {
+        QFile file(path);
+        copies.append({QFileInfo(path).fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+    }
+    return copies;
+}
+
 QStringList storedStringList(const QByteArray &content, const QString &key)
 {
     QStringList list;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class PreferenceStore;
 
@@ -30,6 +31,10 @@ public:
     QStringList storedList(const QString &key) const;
     // A store on the file, reading it afresh as a new process would.
     std::shared_ptr<PreferenceStore> openStore() const;
+    // The copies of damaged files that the store kept beside the file, oldest
+    // first: each one's name and bytes.
+    using Copies = QList<std::pair<QString, QByteArray>>;
+    Copies damagedCopies() const;
 };
 
 // The texts of the list stored under `key` in a preference file's content;

@@ -7,7 +7,8 @@
 //                       Save whose submission failed does
 //   payload <size>      store a text of <size> characters under "payload"
 //   write-unsaved       write the changes that could not be written before
-//   dump                the file's bytes, base64
+//   write <base64>      replace the file's bytes, as another program would
+//   dump [name]         the file's bytes, or those of `name` in its folder, base64
 //   fill                fill the disk with a filler file beside it, all but 8 KiB
 //   unfill              remove the filler file
 //   entries             the names in the file's folder, comma-separated
@@ -94,8 +95,16 @@ int main(int argc, char *argv[])
             } else if (command == QLatin1String("write-unsaved")) {
                 store->writeUnsavedChanges();
                 answer(QStringLiteral("ok"));
-            } else if (command == QLatin1String("dump")) {
+            } else if (command == QLatin1String("write")) {
                 QFile file(filePath);
+                const QByteArray content = QByteArray::fromBase64(argument.toLatin1());
+                answer(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size()
+                               && file.flush()
+                           ? QStringLiteral("ok")
+                           : QStringLiteral("error ") + file.errorString());
+            } else if (command == QLatin1String("dump")) {
+                QFile file(argument.isEmpty() ? filePath
+                                              : QFileInfo(filePath).absolutePath() + QLatin1Char('/') + argument);
                 answer(file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64())
                                                       : QStringLiteral("missing"));
             } else if (command == QLatin1String("fill")) {

@@ -654,10 +654,10 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
 
 void ProgramFlowTest::choiceThatCannotBeStoredIsToldAfterItsDelivery()
 {
-    // A damaged file: the page asks, the endpoint takes the value, and the
-    // file is left as it is.
-    const QByteArray damaged("{ \"hasSeenForm\": tru");
-    m_preferences->writeFile(damaged);
+    // A lock that cannot be had (a folder in the lock file's place): the
+    // page asks, the endpoint takes the value, and nothing is written.
+    const QString lock = m_preferences->filePath() + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(lock));
     auto window = std::make_unique<TestWindow>(options());
     window->homePage()->messageHost()->setDisplayDuration(100);
     window->show();
@@ -673,7 +673,9 @@ void ProgramFlowTest::choiceThatCannotBeStoredIsToldAfterItsDelivery()
     QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Error: Your choice could not be saved on this computer."));
     QCOMPARE(shown.at(1).at(1).value<QColor>(), QColor::fromRgba(HomePage::failureMessageColor));
     QCOMPARE(m_endpoint->requests().size(), 1);
-    QCOMPARE(m_preferences->readFile(), damaged);
+    QVERIFY(!QFileInfo::exists(m_preferences->filePath()));
+    window.reset();
+    QDir(lock).removeRecursively();
 }
 
 void ProgramFlowTest::choiceFlagAndRecordReachTheDiskInOneRewrite()

@@ -17,7 +17,7 @@ struct ChoiceOutcome {
     Fate fate = Fate::ignored;
     ProgramSubmissionResult result;
     // False when the choice is not on this computer's disk at the end (a
-    // damaged file, a read-only folder, a lock that cannot be had), whatever
-    // its fate: the next start would ask again, so the user must hear of it.
+    // read-only folder, a full disk, a lock that cannot be had), whatever its
+    // fate: the next start would ask again, so the user must hear of it.
     bool stored = true;
 };

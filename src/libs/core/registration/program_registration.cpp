@@ -40,7 +40,11 @@ ProgramRegistration::ProgramRegistration(std::shared_ptr<PreferenceStore> store,
     : QObject(parent)
     , m_options(std::move(options))
     , m_preferences(std::make_shared<ProgramPreferencesService>(std::move(store)))
-{ }
+{
+    m_laterTry.setSingleShot(true);
+    connect(&m_laterTry, &QTimer::timeout, this,
+            [this] { logFailure(tryAgain(), QStringLiteral("Trying again to store and send failed: ")); });
+}
 
 ProgramRegistration::~ProgramRegistration()
 {
@@ -59,8 +63,10 @@ void ProgramRegistration::loadState()
     bool ask = true;
     try {
         ask = m_preferences->load(m_options.isMacOS).shouldShowForm;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // A stored state that cannot be read counts as a form still to fill in.
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The stored choice cannot be read; asking again: ") + QString::fromUtf8(error.what());
         ask = true;
     }
     if (ask && !m_settled)
@@ -140,31 +146,39 @@ QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
     if (self) {
         self->m_pendingChoices.removeOne(choice);
         self->setSubmitting(false);
+        self->scheduleLaterTry();
     }
-    // Sent or not, a choice that is not on this computer's disk (a damaged
-    // file, a read-only folder, a lock that cannot be had) would be asked
-    // for again at the next start: the user must hear of it even after a
-    // confirmed delivery.
+    // Sent or not, a choice that is not on this computer's disk (a read-only
+    // folder, a full disk, a lock that cannot be had) would be asked for
+    // again at the next start: the user must hear of it even after a
+    // confirmed delivery. It is tried again while the application runs.
     outcome.stored = !queueFailed && !preferences->hasUnwrittenChanges();
     co_return outcome;
 }
 
 QCoro::Task<> ProgramRegistration::resendQueue()
 {
-    QPointer<ProgramRegistration> self(this);
-    const auto preferences = m_preferences;
     // Submissions that an earlier run left under way join the queue first.
-    // Should that not reach the disk (a damaged file is kept as it is), they
-    // join it in memory, and are sent all the same.
+    // Should that not reach the disk (a read-only folder), they join it in
+    // memory, and are sent all the same.
     try {
-        preferences->recoverInterruptedSubmissions();
+        m_preferences->recoverInterruptedSubmissions();
     } catch (const StoreError &error) {
         qCWarning(lcRegistration).noquote()
             << QStringLiteral("The queue could not be tidied before sending it: ") + error.text();
     }
+    return sendQueue(true);
+}
+
+QCoro::Task<> ProgramRegistration::sendQueue(bool tell)
+{
+    QPointer<ProgramRegistration> self(this);
+    const auto preferences = m_preferences;
     const QStringList queue = preferences->pendingPrograms();
-    if (queue.isEmpty() || !self)
+    if (queue.isEmpty()) {
+        scheduleLaterTry();
         co_return;
+    }
 
     // What the pass has delivered so far: settleNow() writes it back should
     // the application quit before the pass is over.
@@ -177,7 +191,7 @@ QCoro::Task<> ProgramRegistration::resendQueue()
         if (self && !self->m_settled)
             result = co_await self->deliver(program);
         const bool delivered = result && result->status == ProgramSubmissionStatus::success;
-        if (result && !delivered && self)
+        if (result && !delivered && self && tell)
             Q_EMIT self->outcomeReady(*result);
         if (delivered && !pass->settled)
             pass->delivered.append(program);
@@ -198,6 +212,49 @@ QCoro::Task<> ProgramRegistration::resendQueue()
         qCWarning(lcRegistration).noquote()
             << QStringLiteral("Delivered programs stay queued, to be sent again: ") + error.text();
     }
+    if (self)
+        self->scheduleLaterTry();
+}
+
+void ProgramRegistration::scheduleLaterTry()
+{
+    const QList<std::chrono::milliseconds> &pauses = m_options.laterTryPauses;
+    if (m_settled || pauses.isEmpty() || m_laterTry.isActive())
+        return;
+    if (!m_preferences->hasUnwrittenChanges()) {
+        m_laterTries = 0;
+        return;
+    }
+    const std::chrono::milliseconds pause = pauses.at(std::min(m_laterTries, pauses.size() - 1));
+    ++m_laterTries;
+    qCDebug(lcRegistration).noquote() << QStringLiteral("Preferences could not be written; trying again in %1 s")
+                                             .arg(std::chrono::duration<double>(pause).count());
+    m_laterTry.start(pause);
+}
+
+QCoro::Task<> ProgramRegistration::tryAgain()
+{
+    if (m_settled)
+        co_return;
+    try {
+        m_preferences->writeUnsavedChanges();
+    } catch (const StoreError &error) {
+        qCWarning(lcRegistration).noquote() << QStringLiteral("Preferences still cannot be written: ") + error.text();
+    }
+    // A pass under way sends the queue already, and arms the next try.
+    if (!m_resendPasses.isEmpty())
+        co_return;
+    // What is queued, in memory or on the disk, goes again; whoever saved
+    // has been told already, so failures are not told again.
+    QPointer<ProgramRegistration> self(this);
+    try {
+        co_await sendQueue(false);
+    } catch (const std::exception &error) {
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The queue could not be sent again: ") + QString::fromUtf8(error.what());
+    }
+    if (self)
+        self->scheduleLaterTry();
 }
 
 void ProgramRegistration::settleNow()
@@ -205,6 +262,7 @@ void ProgramRegistration::settleNow()
     if (m_settled)
         return;
     m_settled = true;
+    m_laterTry.stop();
 
     // The event loop may never run again after this (the application is
     // quitting), so a choice that has not been settled is queued now,
@@ -215,8 +273,11 @@ void ProgramRegistration::settleNow()
         choice->settled = true;
         try {
             m_preferences->queueUnconfirmedSubmission(choice->program);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // Its record of being under way stays stored; the next start queues it.
+            qCWarning(lcRegistration).noquote()
+                << QStringLiteral("A program being sent could not be queued; it stays recorded as under way: ")
+                    + QString::fromUtf8(error.what());
         }
     }
     // A resubmission pass cut short: what it has delivered leaves the queue
@@ -227,8 +288,10 @@ void ProgramRegistration::settleNow()
         pass->settled = true;
         try {
             m_preferences->dropDeliveredPrograms(pass->delivered);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // Those values are sent once more at the next start.
+            qCWarning(lcRegistration).noquote() << QStringLiteral("Delivered programs stay queued, to be sent again: ")
+                    + QString::fromUtf8(error.what());
         }
     }
     // Changes that could not be written earlier (a full disk, say) get their

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -29,6 +30,12 @@ struct ProgramRegistrationOptions {
     int maxAttempts = 3;
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(15);
     std::chrono::milliseconds retryPauseUnit = std::chrono::milliseconds(400);
+    // While changes are kept in memory for want of a write that succeeds (a
+    // read-only folder, a full disk...), registration tries again after each
+    // of these pauses in turn, the last one repeating: to write them, and to
+    // send what is queued. Empty: never.
+    QList<std::chrono::milliseconds> laterTryPauses{std::chrono::minutes(1), std::chrono::minutes(2),
+                                                    std::chrono::minutes(5), std::chrono::minutes(10)};
     // Asked for the network module the first time a value is to be sent;
     // nullptr makes every submission a network error (the value is queued).
     std::function<NetworkModule *()> networkModule = &NetworkModuleLoader::installed;
@@ -47,9 +54,16 @@ struct ProgramRegistrationOptions {
 // (a start with nothing to send never loads it), and knows nothing of
 // windows: it asks and tells through its signals.
 //
+// A value that can be neither stored nor delivered (a read-only folder, and
+// the endpoint down) stays in memory, and registration tries again while the
+// application runs (Options::laterTryPauses), silently, to store it and to
+// deliver it, until every change has reached the disk; the end step makes
+// one last try to store it.
+//
 // Registration lives until settleNow() (the window closes, the application
 // quits, or it is destroyed). From then on no request goes out and nothing is
-// told; whatever was not confirmed by then is in the stored queue.
+// told; whatever was not confirmed by then is in the stored queue, or, when
+// the store still cannot be written, lost with the process.
 class ProgramRegistration : public QObject
 {
     Q_OBJECT
@@ -107,6 +121,13 @@ private:
 
     // Sends one value; no result when registration ended meanwhile.
     QCoro::Task<std::optional<ProgramSubmissionResult>> deliver(QString program);
+    // A resubmission pass over the queue as the store holds it; failures are
+    // told when `tell` is set.
+    QCoro::Task<> sendQueue(bool tell);
+    // Arms the next try when changes are kept in memory only.
+    void scheduleLaterTry();
+    // Writes what the store keeps in memory, and sends the queue, silently.
+    QCoro::Task<> tryAgain();
     void setSubmitting(bool submitting);
     std::shared_ptr<ProgramSubmitter> submitter();
 
@@ -115,6 +136,10 @@ private:
     std::shared_ptr<ProgramSubmitter> m_submitter;
     QList<std::shared_ptr<PendingChoice>> m_pendingChoices;
     QList<std::shared_ptr<ResendPass>> m_resendPasses;
+    QTimer m_laterTry;
+    // How many tries have been armed since the last time every change was
+    // written: the index of the next pause.
+    qsizetype m_laterTries = 0;
     bool m_submitting = false;
     bool m_settled = false;
 };

@@ -6,7 +6,8 @@
 
 // Turns the bytes of the preference file into its JSON object: exactly, when
 // they are one, and otherwise as much of it as can still be read, so that one
-// damaged byte does not hide every queued value.
+// damaged byte does not hide every queued value. The names and values are
+// those Qt's JSON parser reads.
 //
 //  - A byte order mark, UTF-16 text, and NUL bytes or white space after the
 //    closing brace are forms of the same object: nothing is lost, and the
@@ -15,16 +16,28 @@
 //    value nested deeper than the JSON parser goes, anything after the
 //    object but NUL bytes and white space) is left out, and so is every
 //    member after a break in the object's structure; a list keeps the
-//    entries that can be read. What was read is returned, and the file must
-//    not be rewritten, since that would lose the rest (Readable::part).
+//    entries that can be read, also when the file breaks off inside it.
+//  - Names that Qt would merge (the same name twice, also when spelt with
+//    escapes, or once more after a byte order mark that Qt drops) are
+//    damage too. The members are merged here, so that no value goes
+//    unseen: lists (and single values among them) are joined, oldest first;
+//    of other values the last one counts, as for Qt. Inside a value, such
+//    names are merged as Qt merges them.
+//  - A file is whole only if what the store writes for the values read
+//    (contentFor()) reads back to the same values; whatever was read of a
+//    damaged file is also such values (Readable::part).
 //  - When not one member can be read, nothing is (Readable::nothing).
+//
+// The time taken grows with the size of the file, not faster: a damaged file
+// of hundreds of thousands of members is read in about a second.
 class PreferenceFileReader
 {
 public:
     enum class Readable {
-        // Every member: the file may be rewritten.
+        // Every member, and a rewrite would read back the same.
         whole,
-        // Some members: the file must be kept as it is.
+        // Some members, or not as the file has them: a rewrite would lose
+        // or change something of the file.
         part,
         // Not an object at all.
         nothing,
@@ -40,4 +53,6 @@ public:
     PreferenceFileReader() = delete;
 
     static Result read(const QByteArray &content);
+    // The bytes the store writes for `values`: indented UTF-8 JSON.
+    static QByteArray contentFor(const QJsonObject &values);
 };

@@ -1,7 +1,6 @@
 #include "store/preference_store.h"
 
 #include "logging.h"
-#include "store/preference_file_reader.h"
 #include "store/store_error.h"
 
 #include <QDateTime>
@@ -11,9 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -72,6 +68,46 @@ bool isAbandoned(const QString &lockPath, const QDateTime &now)
     return std::abs(locked.msecsTo(now)) > PreferenceStore::abandonedLockAge.count();
 }
 
+// Replaces the file at `path` with `content` in one rename. QSaveFile::commit()
+// does not look at its own final flush: on a full disk it would rename a short
+// or empty file over the good one. Every count and the flush are checked here,
+// and nothing is committed after a failure; StoreError says `what` failed.
+void writeWhole(const QString &path, const QByteArray &content, const QString &what)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw StoreError(QStringLiteral("cannot %1: %2").arg(what, file.errorString()));
+    const qint64 written = file.write(content);
+    if (written != content.size() || !file.flush()) {
+        const QString reason = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("only part of the file could be written");
+        file.cancelWriting();
+        throw StoreError(QStringLiteral("cannot %1: %2").arg(what, reason));
+    }
+    if (!file.commit())
+        throw StoreError(QStringLiteral("cannot %1: %2").arg(what, file.errorString()));
+}
+
+// The copies of damaged files beside `filePath` (<name>.damaged-<number>),
+// with their numbers, oldest first.
+QList<std::pair<quint32, QString>> numberedCopies(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
+    QList<std::pair<quint32, QString>> numbered;
+    const QStringList names
+        = QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        bool ok = false;
+        const quint32 number = QStringView(name).mid(prefix.size()).toUInt(&ok);
+        if (ok && number > 0 && name == prefix + QString::number(number))
+            numbered.append({number, info.absolutePath() + QLatin1Char('/') + name});
+    }
+    std::sort(numbered.begin(), numbered.end());
+    return numbered;
+}
+
 [[noreturn]] void throwWrongType(const QString &key, const QString &wanted, const QJsonValue &found)
 {
     throw StoreError(QStringLiteral("preference \"%1\" holds %2, not %3").arg(key, describeType(found), wanted));
@@ -92,7 +128,7 @@ void PreferenceStore::load() const
 {
     if (m_values)
         return;
-    QJsonObject values = readObject(m_filePath, Purpose::reading);
+    QJsonObject values = readObject(m_filePath);
     // Edits that could not be written are still what reads see.
     for (const Edit &edit : m_unsaved)
         edit(values);
@@ -105,7 +141,7 @@ QJsonValue PreferenceStore::value(const QString &key) const
     return m_values->value(key);
 }
 
-QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose)
+PreferenceStore::FileState PreferenceStore::readFile(const QString &filePath)
 {
     const QFileInfo info(filePath);
     if (!info.exists() && !info.isSymLink())
@@ -117,37 +153,84 @@ QJsonObject PreferenceStore::readObject(const QString &filePath, Purpose purpose
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
-    const QByteArray content = file.readAll();
+    FileState state;
+    state.content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw StoreError(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
-    if (content.trimmed().isEmpty())
-        return {};
+    if (state.content.trimmed().isEmpty())
+        return state;
 
-    const PreferenceFileReader::Result result = PreferenceFileReader::read(content);
-    switch (result.readable) {
+    PreferenceFileReader::Result result = PreferenceFileReader::read(state.content);
+    state.values = std::move(result.values);
+    state.readable = result.readable;
+    state.problem = std::move(result.problem);
+    return state;
+}
+
+QJsonObject PreferenceStore::readObject(const QString &filePath)
+{
+    FileState state = readFile(filePath);
+    const QString path = QDir::toNativeSeparators(filePath);
+    switch (state.readable) {
     case PreferenceFileReader::Readable::whole:
-        if (!result.problem.isEmpty() && purpose == Purpose::reading)
+        if (!state.problem.isEmpty())
             qCWarning(lcStore).noquote() << QStringLiteral(
                                                 "Preferences: %1 is not plain JSON (%2); read in full, and written "
                                                 "as plain JSON with the next change")
-                                                .arg(QDir::toNativeSeparators(filePath), result.problem);
-        return result.values;
+                                                .arg(path, state.problem);
+        break;
     case PreferenceFileReader::Readable::part:
-        // Rewriting would lose what cannot be read: the file stays as it is,
-        // and what could be read serves the reads.
-        if (purpose == Purpose::rewriting)
-            throw StoreError(QStringLiteral("cannot rewrite %1: it is damaged (%2), and a new version would lose "
-                                            "what cannot be read")
-                                 .arg(filePath, result.problem));
         qCWarning(lcStore).noquote() << QStringLiteral(
-                                            "Preferences: %1 is damaged (%2); using what can be read, and keeping "
-                                            "the file as it is")
-                                            .arg(QDir::toNativeSeparators(filePath), result.problem);
-        return result.values;
+                                            "Preferences: %1 is damaged (%2); using what can be read. The next "
+                                            "change keeps its bytes in a copy beside it and writes a new file")
+                                            .arg(path, state.problem);
+        break;
     case PreferenceFileReader::Readable::nothing:
+        qCWarning(lcStore).noquote() << QStringLiteral(
+                                            "Preferences: %1 is damaged (%2); nothing of it can be read. The next "
+                                            "change keeps its bytes in a copy beside it and writes a new file")
+                                            .arg(path, state.problem);
         break;
     }
-    throw StoreError(QStringLiteral("cannot parse %1: %2").arg(filePath, result.problem));
+    return std::move(state.values);
+}
+
+QStringList PreferenceStore::damagedCopies(const QString &filePath)
+{
+    const QList<std::pair<quint32, QString>> numbered = numberedCopies(filePath);
+    QStringList paths;
+    for (const auto &copy : numbered)
+        paths.append(copy.second);
+    return paths;
+}
+
+void PreferenceStore::keepDamagedCopy(const QString &filePath, const QByteArray &content)
+{
+    const QList<std::pair<quint32, QString>> numbered = numberedCopies(filePath);
+    if (!numbered.isEmpty()) {
+        // Kept already, by a change that could not write the new file.
+        QFile newest(numbered.last().second);
+        if (newest.size() == content.size() && newest.open(QIODevice::ReadOnly) && newest.readAll() == content)
+            return;
+    }
+    const qint64 number = numbered.isEmpty() ? 1 : qint64(numbered.last().first) + 1;
+    const QFileInfo info(filePath);
+    const QString copyPath
+        = info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".damaged-%1").arg(number);
+
+    // Complete and on the disk before anything replaces the file: a failure
+    // here leaves the file as it is, and the change is kept for later.
+    writeWhole(copyPath, content, QStringLiteral("keep a copy of the damaged %1").arg(filePath));
+    QStringList copies = damagedCopies(filePath);
+    while (copies.size() > damagedCopiesKept) {
+        const QString oldest = copies.takeFirst();
+        if (!QFile::remove(oldest))
+            qCWarning(lcStore).noquote()
+                << QStringLiteral("Preferences: cannot remove the old copy %1").arg(QDir::toNativeSeparators(oldest));
+    }
+    qCWarning(lcStore).noquote() << QStringLiteral("Preferences: %1 is damaged; its bytes are kept in %2, before a new "
+                                                   "file takes what could be read")
+                                        .arg(QDir::toNativeSeparators(filePath), QDir::toNativeSeparators(copyPath));
 }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
@@ -250,27 +333,16 @@ void PreferenceStore::apply(QList<Edit> edits)
     QLockFile lock(m_filePath + QStringLiteral(".lock"));
     takeLock(lock);
 
-    QJsonObject values = readObject(m_filePath, Purpose::rewriting);
+    FileState state = readFile(m_filePath);
+    // A damaged file is never written over: its bytes are kept beside it
+    // first, and the new file holds what could be read of it.
+    if (state.readable != PreferenceFileReader::Readable::whole)
+        keepDamagedCopy(m_filePath, state.content);
+    QJsonObject values = std::move(state.values);
     for (const Edit &edit : edits)
         edit(values);
 
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()));
-    // QSaveFile::commit() does not look at its own final flush: on a full disk
-    // it would rename a short or empty file over the good one. Every count and
-    // the flush are checked here, and nothing is committed after a failure.
-    const QByteArray content = QJsonDocument(values).toJson(QJsonDocument::Indented);
-    const qint64 written = file.write(content);
-    if (written != content.size() || !file.flush()) {
-        const QString reason = file.error() != QFileDevice::NoError
-            ? file.errorString()
-            : QStringLiteral("only part of the file could be written");
-        file.cancelWriting();
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, reason));
-    }
-    if (!file.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(m_filePath, file.errorString()));
+    writeWhole(m_filePath, PreferenceFileReader::contentFor(values), QStringLiteral("write %1").arg(m_filePath));
 
     m_values = std::move(values);
     m_unsaved.clear();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/preference_file_reader.h"
+
+#include <QByteArray>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QString>
@@ -20,19 +23,25 @@
 // the whole file is replaced through QSaveFile, every write checked, so the
 // file on disk is always either the old or the new version and no process
 // overwrites what another one wrote. Keys the program does not know are
-// kept. A file that is not a regular file, or from which nothing can be read,
-// is never overwritten: every use of the store fails instead, until the file
-// can be read again. A damaged file (see PreferenceFileReader) serves the
-// reads with what can still be read of it and is never overwritten either:
-// the writes fail. One that is only in another form of the same JSON (a byte
+// kept. A file that is not a regular file, or that cannot be opened or read,
+// is never touched: every use of the store fails instead, until it can be
+// read again.
+//
+// A damaged file (see PreferenceFileReader: damage that a rewrite would lose
+// or change, or no JSON object at all) serves the reads with what can still
+// be read of it, and is never written over: the next change first keeps its
+// bytes in a copy beside it (preferences.json.damaged-1, -2...; the newest
+// few are kept), complete and on the disk, and only then replaces the file
+// with what could be read and the change. From then on the deliveries are
+// recorded again. One that is only in another form of the same JSON (a byte
 // order mark, UTF-16, NUL bytes at its end) is read in full and rewritten as
-// plain JSON with the next change.
+// plain JSON with the next change, without a copy.
 //
 // The application makes one store and hands it to the objects that need it.
 // It is synchronous: the file is a few kilobytes of JSON.
 //
-// A change that cannot reach the disk (full disk, lock not obtained, file
-// damaged meanwhile) throws StoreError, leaves the file as it was, and is
+// A change that cannot reach the disk (full disk, read-only folder, lock not
+// obtained, no room for the copy of a damaged file) throws StoreError, leaves the file as it was, and is
 // kept: it stays visible to reads and is applied again, before anything
 // else, by the next change or by writeUnsavedChanges().
 class PreferenceStore
@@ -79,11 +88,30 @@ public:
     // machine (a shared home), or by one that hangs.
     static constexpr std::chrono::milliseconds abandonedLockAge{10000};
 
+    // A damaged file is kept in at most this many copies beside it
+    // (preferences.json.damaged-1, -2...); the oldest goes first.
+    static constexpr int damagedCopiesKept = 3;
+    // The copies of damaged files beside `filePath`, oldest first.
+    static QStringList damagedCopies(const QString &filePath);
+
 private:
+    // What the file holds; a missing or empty file holds no values.
+    struct FileState {
+        QByteArray content;
+        QJsonObject values;
+        PreferenceFileReader::Readable readable = PreferenceFileReader::Readable::whole;
+        QString problem;
+    };
+
     // Reads the file unless it has been read already (see the reads above).
     void load() const;
-    enum class Purpose { reading, rewriting };
-    static QJsonObject readObject(const QString &filePath, Purpose purpose);
+    // Throws StoreError when the file is there but cannot be read.
+    static FileState readFile(const QString &filePath);
+    // What can be read of the file, with a warning when it is damaged.
+    static QJsonObject readObject(const QString &filePath);
+    // Keeps the bytes of a damaged file beside it, unless its newest copy
+    // holds them already. Throws StoreError when the copy cannot be written.
+    static void keepDamagedCopy(const QString &filePath, const QByteArray &content);
     void takeLock(QLockFile &lock) const;
     void apply(QList<Edit> edits);
 
