@@ -2,7 +2,10 @@
 // misreads interim answers: fed the bytes of one answer, whole and one byte
 // at a time.
 #include "http_answer_reader.h"
+#include "http_answer_reading.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using State = HttpAnswerReader::State;
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void readsOneAnswer();
     void passesOverAnyNumberOfInterimAnswers();
     void endsWhereTheAnswerEnds();
+    void holdsForTheFuzzCorpus_data();
+    void holdsForTheFuzzCorpus();
 };
 
 void TestHttpAnswerReader::readsOneAnswer_data()
@@ -171,6 +176,27 @@ void TestHttpAnswerReader::endsWhereTheAnswerEnds()
     HttpAnswerReader bodyless(true);
     bodyless.read(created + "Content-Length: 2\r\n\r\n");
     QCOMPARE(bodyless.state(), State::complete);
+}
+
+void TestHttpAnswerReader::holdsForTheFuzzCorpus_data()
+{
+    // The fuzz target's seeds and every input it once failed on
+    // (tests/fuzz/corpus/http_answer_reader).
+    QTest::addColumn<QByteArray>("bytes");
+    const QDir corpus(QStringLiteral(":/corpus"));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(corpus.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(name)) << file.readAll();
+    }
+}
+
+void TestHttpAnswerReader::holdsForTheFuzzCorpus()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(httpAnswerReadingFailure(bytes), QString());
 }
 
 QTEST_GUILESS_MAIN(TestHttpAnswerReader)
