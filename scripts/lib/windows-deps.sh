@@ -125,6 +125,10 @@ windows_qt_translation_languages=(es fr pt_BR)
 
 windows_toolchain="$PWD/cmake/toolchains/windows-mingw-x86_64.cmake"
 
+# The Debian versions built, one line per package: the only place they are
+# written down.
+windows_pin_file="$PWD/packaging/windows/dependency-versions.txt"
+
 # Our changes to Qt's source, applied on top of Debian's patch series. With
 # direct2d off, Gui leaves out its DirectWrite font database and font file
 # loader, which the Windows platform plugin and Gui's font database base still
@@ -197,12 +201,9 @@ windows_apt_source() {
 # The newest of the Debian versions on standard input, of those whose
 # upstream version is <upstream> when one is given; nothing when none is.
 windows_newest_listed() {
-    local upstream="${1:-}" newest="" version plain
+    local upstream="${1:-}" newest="" version
     while read -r version; do
-        plain="${version#*:}"
-        plain="${plain%-*}"
-        plain="${plain%%+*}"
-        [ -z "$upstream" ] || [ "$plain" = "$upstream" ] || continue
+        [ -z "$upstream" ] || [ "$(windows_upstream_of "$version")" = "$upstream" ] || continue
         if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
             newest="$version"
         fi
@@ -226,6 +227,37 @@ windows_newest_binary_of_upstream() {
         | windows_newest_listed "$upstream" \
         || { echo "windows: the $(windows_source_release) index lists no $package of version $upstream" >&2
              return 1; }
+}
+
+# Whether the private index lists <version> of a source package (kind
+# "source") or a binary package ("binary").
+windows_version_listed() {
+    local kind="$1" package="$2" version="$3" command=show
+    [ "$kind" = binary ] || command=showsrc
+    apt-cache "${windows_apt_args[@]}" "$command" "$package" 2>/dev/null | sed -n 's/^Version: //p' \
+        | grep -qxF "$version"
+}
+
+# Stops when a pinned version that must be fetched is no longer listed:
+# Debian keeps only the newest version of a package in each suite, so once a
+# security update replaces the pinned one, its sources are gone and nothing
+# can be built from them. Arguments: kind:package:version ...
+windows_require_listed() {
+    local entry kind package version missing=()
+    for entry in "$@"; do
+        IFS=: read -r kind package version <<< "$entry"
+        windows_version_listed "$kind" "$package" "$version" || missing+=("$package $version")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    {
+        echo "windows: the pinned versions of the Windows dependencies are no longer served:"
+        printf '   %s\n' "${missing[@]}"
+        echo "   This machine has neither their cache ($(windows_cache_root)) nor an archive of it"
+        echo "   (scripts/windows --import-dependencies), so they cannot be built. Move the pin to what"
+        echo "   Debian serves now: scripts/windows --check-updates names the versions and the steps"
+        echo "   (docs/windows.md, \"Taking in a security update\")."
+    } >&2
+    return 1
 }
 
 # Fetches a source package (.dsc, upstream tarball, Debian's changes) into
@@ -310,23 +342,44 @@ windows_patch_qt() {
     fi
 }
 
-# Sets the versions, keys and prefix names (nothing is built):
-#   windows_qt_version, windows_qt_translations_version, windows_qcoro_version
+# The pinned version of one package in packaging/windows/dependency-versions.txt.
+windows_pinned_version() {
+    local package="$1" version
+    version=$(awk -v package="$package" '$1 == package { print $2 }' "$windows_pin_file")
+    if [ -z "$version" ] || [ "$(wc -w <<< "$version")" -ne 1 ]; then
+        echo "windows: $windows_pin_file must name exactly one version of $package" >&2
+        return 1
+    fi
+    echo "$version"
+}
+
+# The upstream part of a Debian version: 1:6.8.2+dfsg-9+deb13u2 -> 6.8.2.
+windows_upstream_of() {
+    local version="${1#*:}"
+    version="${version%-*}"
+    echo "${version%%+*}"
+}
+
+# Sets the versions, keys and prefix names (nothing is built, nothing is
+# fetched):
+#   windows_qt_version, windows_qt_translations_version, windows_qcoro_version,
+#   windows_mingw_version (from the pin file)
 #   windows_qt_host_prefix, windows_qt_prefix, windows_qcoro_prefix
 #   windows_dependency_archive (the file name of the cache's archive)
 windows_resolve_dependencies() {
     local root
     root=$(windows_cache_root)
     mkdir -p "$root"
-    windows_apt_source "$root"
-    windows_qt_version=$(windows_newest_version qt6-base)
-    local upstream="${windows_qt_version#*:}"
-    upstream="${upstream%%+*}"
-    upstream="${upstream%-*}"
-    windows_qt_upstream_version="$upstream"
-    windows_qt_translations_version=$(windows_newest_binary_of_upstream qt6-translations-l10n "$upstream")
-    windows_qcoro_version=$(windows_newest_version qcoro)
-    windows_mingw_version=$(windows_newest_version mingw-w64)
+    windows_qt_version=$(windows_pinned_version qt6-base) || return 1
+    windows_qt_translations_version=$(windows_pinned_version qt6-translations-l10n) || return 1
+    windows_qcoro_version=$(windows_pinned_version qcoro) || return 1
+    windows_mingw_version=$(windows_pinned_version mingw-w64) || return 1
+    windows_qt_upstream_version=$(windows_upstream_of "$windows_qt_version")
+    if [ "$(windows_upstream_of "$windows_qt_translations_version")" != "$windows_qt_upstream_version" ]; then
+        echo "windows: $windows_pin_file pins qt6-translations-l10n $windows_qt_translations_version," \
+            "which is not of Qt $windows_qt_upstream_version" >&2
+        return 1
+    fi
 
     local own_patches mingw_key host_key qt_key qcoro_key
     mingw_key=$(
@@ -371,6 +424,50 @@ windows_resolve_dependencies() {
     # What Qt, QCoro and Solvane are configured with for Windows.
     windows_toolchain_file="$windows_mingw_prefix/toolchain.cmake"
     windows_dependency_archive="solvane-windows-dependencies-$mingw_key-$host_key-$qt_key-$qcoro_key.tar.zst"
+}
+
+# Names the newest versions that Debian serves of the pinned packages and,
+# when one is newer than its pin (a security or stable update), the steps to
+# take it in. Status: 0 when the pins are the newest, 3 when a newer version
+# is served, 1 when the index cannot be read.
+windows_check_updates() {
+    local root
+    root=$(windows_cache_root)
+    windows_apt_source "$root" || return 1
+    local newest_qt newest_translations newest_qcoro newest_mingw
+    newest_qt=$(windows_newest_version qt6-base) || return 1
+    newest_translations=$(windows_newest_binary_of_upstream qt6-translations-l10n "$(windows_upstream_of "$newest_qt")") \
+        || return 1
+    newest_qcoro=$(windows_newest_version qcoro) || return 1
+    newest_mingw=$(windows_newest_version mingw-w64) || return 1
+    local release package pinned newest newer=() line
+    release=$(windows_source_release)
+    echo "== windows: the pinned Windows dependencies and what Debian's $release serves now"
+    for line in "qt6-base $windows_qt_version $newest_qt" \
+                "qt6-translations-l10n $windows_qt_translations_version $newest_translations" \
+                "qcoro $windows_qcoro_version $newest_qcoro" \
+                "mingw-w64 $windows_mingw_version $newest_mingw"; do
+        read -r package pinned newest <<< "$line"
+        if [ "$pinned" = "$newest" ]; then
+            printf '   %-22s %s (pinned), the newest\n' "$package" "$pinned"
+        elif dpkg --compare-versions "$newest" gt "$pinned"; then
+            printf '   %-22s %s (pinned); NEWER: %s\n' "$package" "$pinned" "$newest"
+            newer+=("$package $newest")
+        else
+            printf '   %-22s %s (pinned); served: %s\n' "$package" "$pinned" "$newest"
+        fi
+    done
+    [ ${#newer[@]} -gt 0 ] || return 0
+    cat <<STEPS
+   To take the newer version in (docs/windows.md, "Taking in a security update"):
+   1. in packaging/windows/dependency-versions.txt set
+$(printf '        %s\n' "${newer[@]}")
+   2. build the cache: scripts/windows --dependencies-only (Qt: about an hour on two cores)
+   3. check everything against it: scripts/windows
+   4. write the CI archive: scripts/windows --export-dependencies <CI cache>/windows
+   5. commit the pin alone, naming the update (Debian's changelog of the package says what it fixes)
+STEPS
+    return 3
 }
 
 windows_dependency_prefixes() {
@@ -510,6 +607,18 @@ windows_ensure_dependencies() {
     flock 9
     local jobs="${SOLVANE_WINDOWS_JOBS:-$(nproc)}"
     local started
+
+    # What is missing is fetched: every pinned version it needs must still be
+    # served, which is checked before anything is built.
+    windows_apt_source "$root" || return 1
+    local needed=()
+    [ -e "$windows_mingw_prefix/.complete" ] || needed+=("source:mingw-w64:$windows_mingw_version")
+    if [ ! -e "$windows_qt_host_prefix/.complete" ] || [ ! -e "$windows_qt_prefix/.complete" ]; then
+        needed+=("source:qt6-base:$windows_qt_version")
+    fi
+    [ -e "$windows_qt_prefix/.complete" ] || needed+=("binary:qt6-translations-l10n:$windows_qt_translations_version")
+    [ -e "$windows_qcoro_prefix/.complete" ] || needed+=("source:qcoro:$windows_qcoro_version")
+    windows_require_listed "${needed[@]}" || return 1
 
     if [ ! -e "$windows_mingw_prefix/.complete" ]; then
         echo "== windows: building mingw-w64 $windows_mingw_version's headers and runtime into $windows_mingw_prefix"
