@@ -239,7 +239,7 @@ windows_version_listed() {
     local kind="$1" package="$2" version="$3" command=show
     [ "$kind" = binary ] || command=showsrc
     apt-cache "${windows_apt_args[@]}" "$command" "$package" 2>/dev/null | sed -n 's/^Version: //p' \
-        | grep -qxF "$version"
+        | grep -cxF "$version" > /dev/null
 }
 
 # Stops when a pinned version that must be fetched is no longer listed:
@@ -831,7 +831,7 @@ windows_export_sources() {
 
     # What a .dsc names but the archive did not serve.
     local dsc name missing=()
-    find "$out/qt6-translations-l10n" -name "${translations_source%%=*}_*" | grep -q . \
+    find "$out/qt6-translations-l10n" -name "${translations_source%%=*}_*" | grep -c . > /dev/null \
         || missing+=("qt6-translations-l10n/: the source package ${translations_source/=/ }")
     while read -r dsc; do
         while read -r name; do
