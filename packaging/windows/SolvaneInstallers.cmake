@@ -1,7 +1,8 @@
 # The Windows installers, made by CPack's External generator once it has
 # staged the install tree (packaging/CMakeLists.txt): the per-user NSIS
-# installer from packaging/windows/solvane.nsi, from the staged files as they
-# are (signed, with their notices and licences).
+# installer from packaging/windows/solvane.nsi and the per-machine MSI package
+# from packaging/windows/solvane.wxs. Both read the one staged tree, so they
+# ship the same signed files, notices and licences.
 #
 # CPack runs this file with the CPACK_* variables of CPackConfig.cmake, and
 # CPACK_TEMPORARY_DIRECTORY naming the staged tree.
@@ -85,6 +86,61 @@ if(NOT _result EQUAL 0 OR NOT EXISTS "${_setup}")
     message(FATAL_ERROR "makensis failed on ${CPACK_SOLVANE_NSI}:\n${_output}")
 endif()
 list(APPEND _built "${_setup}")
+
+# --- MSI --------------------------------------------------------------------
+# wixl-heat lists the staged files as components (their GUIDs follow from
+# their paths, so an upgrade finds them again); wixl compiles solvane.wxs
+# with that list. wixl finds files relative to the folder it runs in and to
+# the .wxs files' folders only: it runs in the staged tree.
+# Usage: solvane_build_msi(<version> <output>)
+function(solvane_build_msi version output)
+    string(UUID _product_code NAMESPACE "${CPACK_SOLVANE_MSI_UPGRADE_CODE}" NAME "Solvane ${version}"
+           TYPE SHA1 UPPER)
+    file(REMOVE "${output}")
+    execute_process(
+        COMMAND "${CPACK_SOLVANE_WIXL}" -a x64 -o "${output}"
+                -D "Version=${version}" -D "ProductCode=${_product_code}" -D Stage=. -D Win64=yes
+                -D "Url=${CPACK_SOLVANE_URL}"
+                "${CPACK_SOLVANE_WXS}" "${_work}/solvane-files.wxs"
+        WORKING_DIRECTORY "${_stage}"
+        RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+    if(NOT _result EQUAL 0 OR NOT EXISTS "${output}")
+        message(FATAL_ERROR "wixl failed on ${CPACK_SOLVANE_WXS}:\n${_output}")
+    endif()
+    if(CPACK_SOLVANE_SIGN_SCRIPT)
+        execute_process(COMMAND "${CMAKE_COMMAND}" "-DFILE=${output}" ${CPACK_SOLVANE_SIGN_ARGUMENTS}
+                                -P "${CPACK_SOLVANE_SIGN_SCRIPT}"
+                        RESULT_VARIABLE _result OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+        if(NOT _result EQUAL 0)
+            message(FATAL_ERROR "Signing ${output} failed:\n${_output}")
+        endif()
+    endif()
+endfunction()
+
+if(CPACK_SOLVANE_WIXL)
+    list(TRANSFORM _files PREPEND "./" OUTPUT_VARIABLE _heat_input)
+    list(JOIN _heat_input "\n" _heat_input)
+    file(WRITE "${_work}/solvane-files.txt" "${_heat_input}\n")
+    execute_process(
+        COMMAND "${CPACK_SOLVANE_WIXL_HEAT}" --var var.Stage -p ./ --directory-ref INSTALLDIR
+                --component-group SolvaneFiles --win64
+        INPUT_FILE "${_work}/solvane-files.txt" OUTPUT_FILE "${_work}/solvane-files.wxs"
+        RESULT_VARIABLE _result ERROR_VARIABLE _output)
+    if(NOT _result EQUAL 0)
+        message(FATAL_ERROR "wixl-heat failed:\n${_output}")
+    endif()
+    set(_msi "${_work}/${CPACK_PACKAGE_FILE_NAME}.msi")
+    solvane_build_msi("${_version}" "${_msi}")
+    list(APPEND _built "${_msi}")
+    # The installer check upgrades from an older package of the same files.
+    if(CPACK_SOLVANE_MSI_OLDER_VERSION)
+        set(_older "${_work}/solvane-${CPACK_SOLVANE_MSI_OLDER_VERSION}-windows-x64.msi")
+        solvane_build_msi("${CPACK_SOLVANE_MSI_OLDER_VERSION}" "${_older}")
+        list(APPEND _built "${_older}")
+    endif()
+else()
+    message(STATUS "No wixl (Debian's wixl package): no MSI package")
+endif()
 
 # CPack copies these into the build folder.
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${_built})
