@@ -38,12 +38,12 @@ void TstInstalledCopies::startsTheUsersOwnCopyOnlyFromTheMachinesCopy_data()
 
     QTest::newRow("machine's copy, the user's installed") << "machine" << true << true << true << false << "user";
     QTest::newRow("machine's copy, no copy of the user's") << "machine" << true << false << false << false << "";
-    QTest::newRow("machine's copy, the user's registered but gone") << "machine" << true << true << false << false
-                                                                     << "";
+    QTest::newRow("machine's copy, the user's registered but gone")
+        << "machine" << true << true << false << false << "";
     QTest::newRow("the user's own copy") << "user" << true << true << true << false << "";
     QTest::newRow("a build tree, both installed") << "build" << true << true << true << false << "";
-    QTest::newRow("a copy of the machine's folder, not registered") << "machine" << false << true << true << false
-                                                                     << "";
+    QTest::newRow("a copy of the machine's folder, not registered")
+        << "machine" << false << true << true << false << "";
     // The user's entry names the machine's folder (installed there by hand).
     QTest::newRow("both entries name one folder") << "machine" << true << true << false << true << "";
 }
@@ -60,8 +60,8 @@ void TstInstalledCopies::startsTheUsersOwnCopyOnlyFromTheMachinesCopy()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString machineFolder = root.filePath(QStringLiteral("Program Files/Solvane"));
-    const QString userFolder =
-        oneFolder ? machineFolder : root.filePath(QStringLiteral("AppData/Local/Programs/Solvane"));
+    const QString userFolder
+        = oneFolder ? machineFolder : root.filePath(QStringLiteral("AppData/Local/Programs/Solvane"));
     const QString buildFolder = root.filePath(QStringLiteral("build"));
     const QString machineProgram = makeProgram(machineFolder);
     const QString buildProgram = makeProgram(buildFolder);
@@ -69,7 +69,7 @@ void TstInstalledCopies::startsTheUsersOwnCopyOnlyFromTheMachinesCopy()
 
     InstalledCopies::Locations locations;
     locations.running = running == QLatin1String("machine") ? machineProgram
-                        : running == QLatin1String("user")  ? userProgram
+        : running == QLatin1String("user")                  ? userProgram
                                                             : buildProgram;
     QVERIFY(!locations.running.isEmpty());
     locations.machineFolder = machineRegistered ? machineFolder : QString();

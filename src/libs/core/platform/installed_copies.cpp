@@ -42,8 +42,9 @@ InstalledCopies::Locations InstalledCopies::current()
 #ifdef Q_OS_WIN
     const QSettings machine(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Velmora\\Solvane"), QSettings::NativeFormat);
     locations.machineFolder = machine.value(QStringLiteral("InstallFolder")).toString();
-    const QSettings user(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Solvane"),
-                         QSettings::NativeFormat);
+    const QSettings user(
+        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Solvane"),
+        QSettings::NativeFormat);
     locations.userFolder = user.value(QStringLiteral("InstallLocation")).toString();
 #endif
     return locations;

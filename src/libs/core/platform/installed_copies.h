@@ -12,8 +12,7 @@
 // hers. Both share the one running copy per user (SingleInstance).
 namespace InstalledCopies {
 
-struct Locations
-{
+struct Locations {
     // This process's executable.
     QString running;
     // The install folders (holding bin\solvane.exe) of the machine's copy and
