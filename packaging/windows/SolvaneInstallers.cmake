@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # The Windows installers, made by CPack's External generator once it has
 # staged the install tree (packaging/CMakeLists.txt): the per-user NSIS
 # installer from packaging/windows/solvane.nsi and the per-machine MSI package

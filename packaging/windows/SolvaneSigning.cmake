@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Authenticode signatures of what the Windows installers ship: solvane.exe and
 # solvane-network.dll when they are installed, the uninstaller and the
 # installers when they are written. Without a certificate the build says

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # What solvane.exe needs beside it on Windows: the Qt DLLs and plugins, the
 # compiler's runtime, QCoro (packaging/CMakeLists.txt), Qt's own translations
 # and a qt.conf that points Qt at them. `cmake --install` (and so CPack's

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 ; Solvane's per-user installer for Windows, compiled by makensis (NSIS 3) from
 ; the staged install tree. packaging/windows/SolvaneInstallers.cmake gives it:
 ;   SOLVANE_VERSION    the version, x.y.z

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 """Writes THIRD-PARTY-NOTICES.txt and the licenses/ folder into a staged
 Windows install tree, from what that tree holds.
 

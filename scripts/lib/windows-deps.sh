@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Qt and QCoro for Windows (MinGW-w64), built once per machine into a cache
 # outside the repository. Sourced by scripts/windows; docs/windows.md explains
 # the versions, the patches and the cache.

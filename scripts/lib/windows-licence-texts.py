@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
 """Takes the licence texts of the Windows build's dependencies out of their
 source packages, as fetched, into one folder that the install step reads
 (packaging/windows/third-party-notices.py).

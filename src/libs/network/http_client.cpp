@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "http_client.h"
 
 std::shared_ptr<HttpClient> HttpClient::create()
