@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Solvane's benchmarks: start-up and memory against Qt's own floor, the page's
 // language switch, relayout and scroll, the registration path and the
 // preference queue. One run measures everything, prints a Markdown table and

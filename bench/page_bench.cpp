@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "page_bench.h"
 #include "application_services.h"
 #include "http_network_module.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 """Start-up and peak memory of the Windows build under Wine: Solvane's page
 probe against the floor probe (a plain Qt window of the same size), in turns,
 each as a new process on Windows' own platform under a virtual X server.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Deployment settings. They are cache variables so that a deployer can set them
 # on the command line (-DSOLVANE_ENDPOINT_HOST=...) or in a preset of their own
 # without editing any source file. The generated files land in the build tree.

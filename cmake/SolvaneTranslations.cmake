@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # The page's texts in languages other than English: Qt Linguist catalogues,
 # translations/solvane_<language>.ts, one per language (every such file is
 # taken, so a new language needs no change here). The build compiles them with

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Applied per target so that generated moc/rcc code of Qt keeps its own flags.
 function(solvane_set_warnings target)
     if(MSVC)

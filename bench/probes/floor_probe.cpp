@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The floor of the start-up and memory figures: what Qt Widgets itself costs
 // for a window of the page's size that shows one label. Plain QApplication,
 // one QLabel as the window, quit after its first painted frame.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Solvane's start-up, step for step as the application's main runs it
 // (src/app/main.cpp), with the production page options, reporting when the
 // page's first frame has been drawn and the peak resident memory, then

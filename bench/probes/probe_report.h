@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What a start-up probe tells the bench: one line of compact JSON on stdout.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+#
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (GCC, posix
 # threads), used for Qt, QCoro and Solvane alike (scripts/windows).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,6 +1,10 @@
-# Authenticode signatures of what the Windows installer ships: solvane.exe and
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
+# Authenticode signatures of what the Windows installers ship: solvane.exe and
 # solvane-network.dll when they are installed, the uninstaller and the
-# installer when makensis writes them. Without a certificate the build says
+# installers when they are written. Without a certificate the build says
 # that it is unsigned and goes on.
 #
 # Each setting is a cache variable whose default is the environment variable
@@ -44,11 +48,7 @@ foreach(_installed "${CMAKE_INSTALL_BINDIR}/solvane.exe" "${CMAKE_INSTALL_BINDIR
         endif()")
 endforeach()
 
-# The uninstaller and the installer: makensis runs these commands on each file
-# it has written (%1), and fails when one does not end with status 0.
-set(_solvane_nsis_sign "\"${CMAKE_COMMAND}\" -DFILE=\"%1\"")
-foreach(_argument IN LISTS _solvane_sign_arguments)
-    string(APPEND _solvane_nsis_sign " \"${_argument}\"")
-endforeach()
-string(APPEND _solvane_nsis_sign " -P \"${_solvane_sign_script}\"")
-set(SOLVANE_NSIS_SIGNING "!uninstfinalize '${_solvane_nsis_sign}' = 0\n!finalize '${_solvane_nsis_sign}' = 0")
+# The uninstaller and the installers: SolvaneInstallers.cmake runs the same
+# script on each file it writes.
+set(SOLVANE_SIGN_SCRIPT "${_solvane_sign_script}")
+set(SOLVANE_SIGN_ARGUMENTS "${_solvane_sign_arguments}")

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # What solvane.exe needs beside it on Windows: the Qt DLLs and plugins, the
 # compiler's runtime, QCoro (packaging/CMakeLists.txt), Qt's own translations
 # and a qt.conf that points Qt at them. `cmake --install` (and so CPack's
@@ -74,3 +78,35 @@ endforeach()
 install(FILES ${_solvane_qm} DESTINATION "${_solvane_bin}/translations")
 
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/qt.conf" DESTINATION "${_solvane_bin}")
+
+# THIRD-PARTY-NOTICES.txt and licenses\ beside bin\, written last from what the
+# install tree holds (packaging/windows/third-party-notices.py): Qt's bill of
+# materials names the third-party code in each Qt file shipped, the licence
+# texts come from the dependencies' source packages (scripts/windows makes
+# that folder), the compiler runtime's from its Debian packages. A file that
+# nothing accounts for stops the install.
+set(SOLVANE_WINDOWS_LICENCE_TEXTS "" CACHE PATH
+    "Licence texts of the Windows dependencies, taken from their source packages (scripts/windows)")
+if(NOT SOLVANE_WINDOWS_LICENCE_TEXTS OR NOT EXISTS "${SOLVANE_WINDOWS_LICENCE_TEXTS}/components.json")
+    message(FATAL_ERROR "SOLVANE_WINDOWS_LICENCE_TEXTS must name the licence texts of the Windows dependencies "
+                        "(scripts/windows makes them; docs/windows.md)")
+endif()
+file(GLOB _solvane_qt_sbom "${QT6_INSTALL_PREFIX}/sbom/qtbase-*.spdx")
+if(NOT _solvane_qt_sbom)
+    message(FATAL_ERROR "The Qt in ${QT6_INSTALL_PREFIX} has no bill of materials (sbom/qtbase-*.spdx)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(_solvane_notices_command
+    "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_LIST_DIR}/third-party-notices.py"
+    --qt-sbom "${_solvane_qt_sbom}" --licence-texts "${SOLVANE_WINDOWS_LICENCE_TEXTS}"
+    --own-licence "${PROJECT_SOURCE_DIR}/LICENSE" --version "${PROJECT_VERSION}")
+foreach(_dll IN LISTS _solvane_runtime)
+    list(APPEND _solvane_notices_command --runtime "${_dll}")
+endforeach()
+list(JOIN _solvane_notices_command "\" \"" _solvane_notices_quoted)
+install(CODE "
+    execute_process(COMMAND \"${_solvane_notices_quoted}\" --stage \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+                    RESULT_VARIABLE _solvane_notices)
+    if(NOT _solvane_notices EQUAL 0)
+        message(FATAL_ERROR \"Writing the third-party notices failed\")
+    endif()")

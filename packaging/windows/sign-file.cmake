@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Signs one Windows file in place with Authenticode (osslsigncode), as a
 # script: cmake -DFILE=<file> -DCERTIFICATE=<p12> -DPASSWORD_FILE=<file>
 #   [-DTIMESTAMP_URL=<url>] [-DINFO_URL=<url>] -P sign-file.cmake

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages a script needs when some are missing: through
 # apt-get as root or with sudo on Debian/Ubuntu; elsewhere it prints the exact
 # list and stops. Sourced by the scripts in this folder.

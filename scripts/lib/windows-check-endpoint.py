@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 """The registration endpoint for scripts/windows-installer-check: HTTPS on
 127.0.0.1:<port> with the tests' server certificate, answering every POST
 with 201 and appending one JSON line per request to a file. While a file

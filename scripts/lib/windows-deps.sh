@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Qt and QCoro for Windows (MinGW-w64), built once per machine into a cache
 # outside the repository. Sourced by scripts/windows; docs/windows.md explains
 # the versions, the patches and the cache.
@@ -125,6 +129,10 @@ windows_qt_translation_languages=(es fr pt_BR)
 
 windows_toolchain="$PWD/cmake/toolchains/windows-mingw-x86_64.cmake"
 
+# The Debian versions built, one line per package: the only place they are
+# written down.
+windows_pin_file="$PWD/packaging/windows/dependency-versions.txt"
+
 # Our changes to Qt's source, applied on top of Debian's patch series. With
 # direct2d off, Gui leaves out its DirectWrite font database and font file
 # loader, which the Windows platform plugin and Gui's font database base still
@@ -158,12 +166,16 @@ windows_source_release() {
 # (scripts/lib/windows-apt-sources.py), with an empty list of installed
 # packages. The index is fetched again once a day; without a network an older
 # index serves.
+#
+# With a release as second argument (the machine's own, for the sources of
+# the compiler runtime it ships), the configuration is <root>/apt-<release>.
 windows_apt_source() {
     local root="$1"
+    local release="${2:-$(windows_source_release)}"
     local dir="$root/apt"
-    local codename release
+    local codename
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    release=$(windows_source_release)
+    [ "$release" = "$(windows_source_release)" ] || dir="$root/apt-$release"
     mkdir -p "$dir/sources" "$dir/lists/partial"
     rm -f "$dir/sources"/*.sources.new
     python3 "$PWD/scripts/lib/windows-apt-sources.py" "$codename" "$release" "$dir/sources/source-release.sources.new"
@@ -197,12 +209,9 @@ windows_apt_source() {
 # The newest of the Debian versions on standard input, of those whose
 # upstream version is <upstream> when one is given; nothing when none is.
 windows_newest_listed() {
-    local upstream="${1:-}" newest="" version plain
+    local upstream="${1:-}" newest="" version
     while read -r version; do
-        plain="${version#*:}"
-        plain="${plain%-*}"
-        plain="${plain%%+*}"
-        [ -z "$upstream" ] || [ "$plain" = "$upstream" ] || continue
+        [ -z "$upstream" ] || [ "$(windows_upstream_of "$version")" = "$upstream" ] || continue
         if [ -z "$newest" ] || dpkg --compare-versions "$version" gt "$newest"; then
             newest="$version"
         fi
@@ -226,6 +235,37 @@ windows_newest_binary_of_upstream() {
         | windows_newest_listed "$upstream" \
         || { echo "windows: the $(windows_source_release) index lists no $package of version $upstream" >&2
              return 1; }
+}
+
+# Whether the private index lists <version> of a source package (kind
+# "source") or a binary package ("binary").
+windows_version_listed() {
+    local kind="$1" package="$2" version="$3" command=show
+    [ "$kind" = binary ] || command=showsrc
+    apt-cache "${windows_apt_args[@]}" "$command" "$package" 2>/dev/null | sed -n 's/^Version: //p' \
+        | grep -cxF "$version" > /dev/null
+}
+
+# Stops when a pinned version that must be fetched is no longer listed:
+# Debian keeps only the newest version of a package in each suite, so once a
+# security update replaces the pinned one, its sources are gone and nothing
+# can be built from them. Arguments: kind:package:version ...
+windows_require_listed() {
+    local entry kind package version missing=()
+    for entry in "$@"; do
+        IFS=: read -r kind package version <<< "$entry"
+        windows_version_listed "$kind" "$package" "$version" || missing+=("$package $version")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    {
+        echo "windows: the pinned versions of the Windows dependencies are no longer served:"
+        printf '   %s\n' "${missing[@]}"
+        echo "   This machine has neither their cache ($(windows_cache_root)) nor an archive of it"
+        echo "   (scripts/windows --import-dependencies), so they cannot be built. Move the pin to what"
+        echo "   Debian serves now: scripts/windows --check-updates names the versions and the steps"
+        echo "   (docs/windows.md, \"Taking in a security update\")."
+    } >&2
+    return 1
 }
 
 # Fetches a source package (.dsc, upstream tarball, Debian's changes) into
@@ -310,23 +350,46 @@ windows_patch_qt() {
     fi
 }
 
-# Sets the versions, keys and prefix names (nothing is built):
-#   windows_qt_version, windows_qt_translations_version, windows_qcoro_version
+# The pinned version of one package in packaging/windows/dependency-versions.txt.
+windows_pinned_version() {
+    local package="$1" version
+    version=$(awk -v package="$package" '$1 == package { print $2 }' "$windows_pin_file")
+    if [ -z "$version" ] || [ "$(wc -w <<< "$version")" -ne 1 ]; then
+        echo "windows: $windows_pin_file must name exactly one version of $package" >&2
+        return 1
+    fi
+    echo "$version"
+}
+
+# The upstream part of a Debian version: 1:6.8.2+dfsg-9+deb13u2 -> 6.8.2.
+windows_upstream_of() {
+    local version="${1#*:}"
+    version="${version%-*}"
+    echo "${version%%+*}"
+}
+
+# Sets the versions, keys and prefix names (nothing is built, nothing is
+# fetched):
+#   windows_qt_version, windows_qt_translations_version, windows_qcoro_version,
+#   windows_mingw_version (from the pin file)
 #   windows_qt_host_prefix, windows_qt_prefix, windows_qcoro_prefix
 #   windows_dependency_archive (the file name of the cache's archive)
+#   windows_licence_texts, windows_licence_archive (the licence texts of the
+#   same versions, their folder in the cache and the name of their archive)
 windows_resolve_dependencies() {
     local root
     root=$(windows_cache_root)
     mkdir -p "$root"
-    windows_apt_source "$root"
-    windows_qt_version=$(windows_newest_version qt6-base)
-    local upstream="${windows_qt_version#*:}"
-    upstream="${upstream%%+*}"
-    upstream="${upstream%-*}"
-    windows_qt_upstream_version="$upstream"
-    windows_qt_translations_version=$(windows_newest_binary_of_upstream qt6-translations-l10n "$upstream")
-    windows_qcoro_version=$(windows_newest_version qcoro)
-    windows_mingw_version=$(windows_newest_version mingw-w64)
+    windows_qt_version=$(windows_pinned_version qt6-base) || return 1
+    windows_qt_translations_version=$(windows_pinned_version qt6-translations-l10n) || return 1
+    windows_qcoro_version=$(windows_pinned_version qcoro) || return 1
+    windows_mingw_version=$(windows_pinned_version mingw-w64) || return 1
+    windows_qt_upstream_version=$(windows_upstream_of "$windows_qt_version")
+    if [ "$(windows_upstream_of "$windows_qt_translations_version")" != "$windows_qt_upstream_version" ]; then
+        echo "windows: $windows_pin_file pins qt6-translations-l10n $windows_qt_translations_version," \
+            "which is not of Qt $windows_qt_upstream_version" >&2
+        return 1
+    fi
 
     local own_patches mingw_key host_key qt_key qcoro_key
     mingw_key=$(
@@ -371,6 +434,60 @@ windows_resolve_dependencies() {
     # What Qt, QCoro and Solvane are configured with for Windows.
     windows_toolchain_file="$windows_mingw_prefix/toolchain.cmake"
     windows_dependency_archive="solvane-windows-dependencies-$mingw_key-$host_key-$qt_key-$qcoro_key.tar.zst"
+    # The licence texts of the same versions, taken from their source packages.
+    local licence_key
+    licence_key=$(
+        {
+            echo "$windows_qt_version $windows_qt_translations_version $windows_qcoro_version $windows_mingw_version"
+            grep -v '^[[:space:]]*#' "$PWD/scripts/lib/windows-licence-texts.py"
+        } | sha256sum | cut -c1-12
+    )
+    windows_licence_texts="$root/licence-texts-$licence_key"
+    windows_licence_archive="solvane-windows-licence-texts-$licence_key.tar.zst"
+}
+
+# Names the newest versions that Debian serves of the pinned packages and,
+# when one is newer than its pin (a security or stable update), the steps to
+# take it in. Status: 0 when the pins are the newest, 3 when a newer version
+# is served, 1 when the index cannot be read.
+windows_check_updates() {
+    local root
+    root=$(windows_cache_root)
+    windows_apt_source "$root" || return 1
+    local newest_qt newest_translations newest_qcoro newest_mingw
+    newest_qt=$(windows_newest_version qt6-base) || return 1
+    newest_translations=$(windows_newest_binary_of_upstream qt6-translations-l10n "$(windows_upstream_of "$newest_qt")") \
+        || return 1
+    newest_qcoro=$(windows_newest_version qcoro) || return 1
+    newest_mingw=$(windows_newest_version mingw-w64) || return 1
+    local release package pinned newest newer=() line
+    release=$(windows_source_release)
+    echo "== windows: the pinned Windows dependencies and what Debian's $release serves now"
+    for line in "qt6-base $windows_qt_version $newest_qt" \
+                "qt6-translations-l10n $windows_qt_translations_version $newest_translations" \
+                "qcoro $windows_qcoro_version $newest_qcoro" \
+                "mingw-w64 $windows_mingw_version $newest_mingw"; do
+        read -r package pinned newest <<< "$line"
+        if [ "$pinned" = "$newest" ]; then
+            printf '   %-22s %s (pinned), the newest\n' "$package" "$pinned"
+        elif dpkg --compare-versions "$newest" gt "$pinned"; then
+            printf '   %-22s %s (pinned); NEWER: %s\n' "$package" "$pinned" "$newest"
+            newer+=("$package $newest")
+        else
+            printf '   %-22s %s (pinned); served: %s\n' "$package" "$pinned" "$newest"
+        fi
+    done
+    [ ${#newer[@]} -gt 0 ] || return 0
+    cat <<STEPS
+   To take the newer version in (docs/windows.md, "Taking in a security update"):
+   1. in packaging/windows/dependency-versions.txt set
+$(printf '        %s\n' "${newer[@]}")
+   2. build the cache: scripts/windows --dependencies-only (Qt: about an hour on two cores)
+   3. check everything against it: scripts/windows
+   4. write the CI archive: scripts/windows --export-dependencies <CI cache>/windows
+   5. commit the pin alone, naming the update (Debian's changelog of the package says what it fixes)
+STEPS
+    return 3
 }
 
 windows_dependency_prefixes() {
@@ -511,6 +628,18 @@ windows_ensure_dependencies() {
     local jobs="${SOLVANE_WINDOWS_JOBS:-$(nproc)}"
     local started
 
+    # What is missing is fetched: every pinned version it needs must still be
+    # served, which is checked before anything is built.
+    windows_apt_source "$root" || return 1
+    local needed=()
+    [ -e "$windows_mingw_prefix/.complete" ] || needed+=("source:mingw-w64:$windows_mingw_version")
+    if [ ! -e "$windows_qt_host_prefix/.complete" ] || [ ! -e "$windows_qt_prefix/.complete" ]; then
+        needed+=("source:qt6-base:$windows_qt_version")
+    fi
+    [ -e "$windows_qt_prefix/.complete" ] || needed+=("binary:qt6-translations-l10n:$windows_qt_translations_version")
+    [ -e "$windows_qcoro_prefix/.complete" ] || needed+=("source:qcoro:$windows_qcoro_version")
+    windows_require_listed "${needed[@]}" || return 1
+
     if [ ! -e "$windows_mingw_prefix/.complete" ]; then
         echo "== windows: building mingw-w64 $windows_mingw_version's headers and runtime into $windows_mingw_prefix"
         started=$SECONDS
@@ -570,9 +699,281 @@ windows_ensure_dependencies() {
     exec 9>&-
 }
 
-# Writes the four complete prefixes as one archive, with its checksum beside
-# it (<archive>.sha256). The argument is a folder, which gets the archive under
-# its own name, or a file path ending in that name.
+# The files of a pinned package as apt fetched them, in <cache>/src (where the
+# build fetches them too): for a source package its .dsc, upstream tarball and
+# Debian tarball, as far as the mirror serves them, for the translations the
+# binary package. Fetches what is missing; prints the paths, upstream tarball
+# first. Usage: windows_package_files <source|binary> <package> <version>
+windows_package_files() {
+    local kind="$1" package="$2" version="$3"
+    local root srcdir plain upstream
+    root=$(windows_cache_root)
+    srcdir="$root/src"
+    plain="${version#*:}"
+    upstream="${plain%-*}"
+    if [ "$kind" = binary ]; then
+        srcdir="$root/src/translations"
+        mkdir -p "$srcdir"
+        if ! ls "$srcdir/${package}_${plain}"_*.deb > /dev/null 2>&1; then
+            windows_apt_source "$root" && windows_require_listed "binary:$package:$version" || return 1
+            (cd "$srcdir" && apt-get "${windows_apt_args[@]}" download -qq "$package=$version") \
+                2> >(grep -v "Download is performed unsandboxed" >&2) || return 1
+        fi
+        ls "$srcdir/${package}_${plain}"_*.deb
+        return 0
+    fi
+    mkdir -p "$srcdir"
+    if ! ls "$srcdir/${package}_${upstream}.orig.tar."* > /dev/null 2>&1; then
+        windows_apt_source "$root" && windows_require_listed "source:$package:$version" || return 1
+        # The mirror may lack the .dsc or Debian's changes (docs/windows.md);
+        # what it serves is kept, the upstream tarball is required.
+        (cd "$srcdir" && apt-get "${windows_apt_args[@]}" source --download-only -qq "$package=$version") \
+            > /dev/null 2>&1 || true
+    fi
+    local files=()
+    mapfile -t files < <(ls "$srcdir/${package}_${upstream}.orig.tar."* 2>/dev/null | grep -v '\.asc$')
+    [ ${#files[@]} -gt 0 ] || { echo "windows: could not fetch the source of $package $version" >&2; return 1; }
+    mapfile -t -O ${#files[@]} files < <(ls "$srcdir/${package}_${plain}.dsc" \
+        "$srcdir/${package}_${plain}.debian.tar."* 2>/dev/null)
+    printf '%s\n' "${files[@]}"
+}
+
+# The licence texts of the pinned dependencies, taken from their source
+# packages once per pin into $windows_licence_texts. The install step writes the Windows tree's
+# notices and licences folder from it (packaging/windows/third-party-notices.py).
+windows_ensure_licence_texts() {
+    [ ! -e "$windows_licence_texts/.complete" ] || return 0
+    echo "== windows: taking the licence texts out of the pinned source packages into $windows_licence_texts"
+    local qt qcoro mingw translations
+    qt=$(windows_package_files source qt6-base "$windows_qt_version" | grep -v '\.dsc$' | paste -sd,) || return 1
+    qcoro=$(windows_package_files source qcoro "$windows_qcoro_version" | grep -v '\.dsc$' | paste -sd,) || return 1
+    mingw=$(windows_package_files source mingw-w64 "$windows_mingw_version" | grep -v '\.dsc$' | paste -sd,) || return 1
+    translations=$(windows_package_files binary qt6-translations-l10n "$windows_qt_translations_version") || return 1
+    rm -rf "$windows_licence_texts"
+    python3 "$PWD/scripts/lib/windows-licence-texts.py" "$windows_licence_texts" \
+        "qt6-base=$windows_qt_version:$qt" "qcoro=$windows_qcoro_version:$qcoro" \
+        "mingw-w64=$windows_mingw_version:$mingw" \
+        "qt6-translations-l10n=$windows_qt_translations_version:$translations" || return 1
+    touch "$windows_licence_texts/.complete"
+}
+
+# The source of what the Windows installers ship besides Solvane itself, for
+# a release to publish beside them: <folder>/solvane-<version>-windows-sources
+# with the source packages as apt fetched them (kept in <cache>/src), our
+# patch to Qt, the options each was configured with, and a README that says
+# how they were built. Usage: windows_export_sources <folder> <Solvane version>
+windows_export_sources() {
+    local folder="$1" version="$2"
+    local out="${folder%/}/solvane-$version-windows-sources"
+    local root
+    root=$(windows_cache_root)
+    windows_dependencies_complete \
+        || { echo "windows: the cache is not complete; build or restore it first (the toolchain file is in it)" >&2
+             return 1; }
+    echo "== windows: writing the corresponding source into $out"
+    rm -rf "$out"
+    mkdir -p "$out"/{qt6-base,qcoro,mingw-w64,qt6-translations-l10n,compiler-runtime}
+
+    windows_copy_package_files "$out/qt6-base" source qt6-base "$windows_qt_version" || return 1
+    cp "${windows_qt_patches[@]}" "$out/qt6-base/"
+    {
+        echo "# Qt's host tools (Linux), configured with:"
+        printf '%s\n' "${windows_qt_host_options[@]}"
+        echo
+        echo "# Qt for Windows, configured with the toolchain file of ../mingw-w64 and:"
+        printf '%s\n' "${windows_qt_options[@]}"
+        echo
+        echo "# Qt's translations shipped: ${windows_qt_translation_languages[*]}"
+    } > "$out/qt6-base/configure-options.txt"
+    windows_copy_package_files "$out/qcoro" source qcoro "$windows_qcoro_version" || return 1
+    printf '%s\n' "# QCoro for Windows, configured with the toolchain file of ../mingw-w64 and:" \
+        "${windows_qcoro_options[@]}" > "$out/qcoro/configure-options.txt"
+    windows_copy_package_files "$out/mingw-w64" source mingw-w64 "$windows_mingw_version" || return 1
+    printf '%s\n' "# mingw-w64's headers and C runtime, configured with:" "${windows_mingw_options[@]}" \
+        > "$out/mingw-w64/configure-options.txt"
+    cp "$windows_toolchain_file" "$out/mingw-w64/toolchain.cmake"
+    windows_copy_package_files "$out/qt6-translations-l10n" binary qt6-translations-l10n \
+        "$windows_qt_translations_version" || return 1
+    # And the source package Debian built it from, as far as it is served.
+    local translations_source
+    translations_source=$(dpkg-deb -f "$out"/qt6-translations-l10n/*.deb Source)
+    translations_source="${translations_source%% *}=${windows_qt_translations_version}"
+    (cd "$root/src" && apt-get "${windows_apt_args[@]}" source --download-only -qq "$translations_source") \
+        > /dev/null 2>&1 || true
+    find "$root/src" -maxdepth 1 -type f -name "${translations_source%%=*}_*" -exec cp -t "$out/qt6-translations-l10n/" {} +
+
+    # The compiler's runtime DLLs come from this machine's Debian packages:
+    # their source packages, and those they were built using (Built-Using).
+    local runtime=() dll package sources=()
+    runtime=("$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)"
+             "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+    for dll in "${runtime[@]}"; do
+        package=$(dpkg-query -S "$(readlink -f "$dll")" | cut -d: -f1)
+        sources+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$package")")
+        sources+=($(dpkg-query -W -f='${Built-Using}' "$package" | tr -d ' ()' | tr ',' ' '))
+    done
+    local release
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    windows_apt_source "$root" "$release" || return 1
+    mkdir -p "$root/src/$release"
+    local entry
+    for entry in $(printf '%s\n' "${sources[@]}" | sort -u); do
+        entry="${entry/==/=}"
+        echo "   $release source package ${entry%%=*} ${entry#*=}"
+        (cd "$root/src/$release" && apt-get "${windows_apt_args[@]}" source --download-only -qq "$entry") \
+            > /dev/null 2>&1 || true
+        local plain="${entry#*=}" upstream
+        plain="${plain#*:}"
+        upstream="${plain%-*}"
+        local fetched
+        fetched=$(find "$root/src/$release" -maxdepth 1 -type f \
+            \( -name "${entry%%=*}_${upstream}.orig.tar.*" -o -name "${entry%%=*}_${plain}.*" \))
+        [ -n "$fetched" ] || { echo "windows: could not fetch the source package $entry" >&2; return 1; }
+        xargs -d '\n' cp -t "$out/compiler-runtime/" <<< "$fetched"
+    done
+    windows_apt_source "$root" || return 1
+
+    # What a .dsc names but the archive did not serve.
+    local dsc name missing=()
+    find "$out/qt6-translations-l10n" -name "${translations_source%%=*}_*" | grep -c . > /dev/null \
+        || missing+=("qt6-translations-l10n/: the source package ${translations_source/=/ }")
+    while read -r dsc; do
+        while read -r name; do
+            [ -e "$(dirname "$dsc")/$name" ] || missing+=("$(basename "$(dirname "$dsc")")/$name")
+        done < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} [0-9]* //p' "$dsc")
+    done < <(find "$out" -name '*.dsc')
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "   not served by the archive, so not in the folder:"
+        printf '     %s\n' "${missing[@]}"
+    fi
+    windows_write_sources_readme "$out" "$version" "$(IFS=';'; echo "${missing[*]}")" "${sources[@]}"
+    (cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort | xargs sha256sum > SHA256SUMS)
+    echo "   $(du -sh "$out" | cut -f1) in $(find "$out" -type f | wc -l) files"
+}
+
+# Usage: windows_copy_package_files <folder> <source|binary> <package> <version>
+windows_copy_package_files() {
+    local folder="$1" files
+    shift
+    files=$(windows_package_files "$@") || return 1
+    local file
+    while read -r file; do
+        cp "$file" "$folder/" || return 1
+    done <<< "$files"
+}
+
+windows_write_sources_readme() {
+    local out="$1" version="$2" missing="$3"
+    shift 3
+    cat > "$out/README.txt" <<README
+The corresponding source of Solvane $version for Windows
+=====================================================
+
+Solvane's Windows installers ship Qt, Qt's translations, QCoro (linked into
+Solvane's program), parts of mingw-w64's runtime (linked into every program
+and DLL) and the compiler's runtime DLLs. This folder holds what they were
+built from, as the build fetched it with apt from Debian's archive (each file
+checked by apt against Debian's signed index). SHA256SUMS lists every file.
+
+qt6-base/     Debian 13's source package qt6-base $windows_qt_version:
+              the upstream tarball, Debian's changes (debian.tar: the patch
+              series in debian/patches) and, where served, the .dsc;
+              windows-qt-direct2d.patch, Solvane's own patch, applied after
+              Debian's series; configure-options.txt, the CMake options of the
+              host tools and of Qt for Windows.
+qcoro/        Debian 13's source package qcoro $windows_qcoro_version and its
+              configure options (linked statically into Solvane).
+mingw-w64/    the upstream tarball of Debian 13's mingw-w64 $windows_mingw_version
+              (the archive served neither its .dsc nor Debian's changes, which
+              only concern Debian's packaging); its configure options and the
+              CMake toolchain file Qt, QCoro and Solvane were built with.
+qt6-translations-l10n/
+              Debian's binary package qt6-translations-l10n
+              $windows_qt_translations_version, whose .qm files are shipped as
+              they are, and what the archive served of the source package
+              Debian built it from (qt6-translations, the same version).
+compiler-runtime/
+              the Debian 12 source packages of the compiler's runtime DLLs
+              (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll),
+              as installed on the build machine:
+$(printf '                %s
+' "$@" | sort -u)
+
+How they were built: for each source package, dpkg-source -x on its .dsc (or
+the upstream tarball unpacked and Debian's patch series applied in order),
+then for Qt windows-qt-direct2d.patch with patch -p1; then mingw-w64's
+headers and C runtime with its configure script and the options listed;
+Qt's host tools for Linux, then Qt for Windows, then QCoro with CMake and
+Ninja, each with the options listed and the toolchain file. Solvane's
+repository holds the script that does all of it: scripts/windows
+(scripts/lib/windows-deps.sh).
+README
+    if [ -n "$missing" ]; then
+        cat >> "$out/README.txt" <<README
+
+Named by a .dsc above but not served by the archive the build used, so not
+here (Debian's archive and its snapshots keep them under the same names):
+$(printf '%s\n' "$missing" | tr ';' '\n' | sed 's/^/    /')
+README
+    fi
+}
+
+# Writes folders of the cache as one archive, with its checksum beside it
+# (<archive>.sha256). Usage: windows_write_archive <archive> <folder name>...
+windows_write_archive() {
+    local archive="$1" root
+    shift
+    root=$(windows_cache_root)
+    echo "== windows: writing $archive"
+    tar -C "$root" -cf - "$@" | zstd -q -T0 -12 -o "$archive.partial"
+    (cd "$(dirname "$archive")" && sha256sum "$(basename "$archive.partial")" \
+        | sed 's/\.partial$//' > "$(basename "$archive").sha256")
+    mv "$archive.partial" "$archive"
+    echo "   $(du -h "$archive" | cut -f1), sha256 $(cut -c1-16 "$archive.sha256")…"
+}
+
+# Restores the folders of the cache that lack their .complete stamp from an
+# archive windows_write_archive wrote, when it is there and matches its
+# checksum; otherwise says why and restores nothing (the caller builds or
+# fetches as usual). Usage: windows_restore_archive <archive> <folder name>...
+windows_restore_archive() {
+    local archive="$1" root
+    shift
+    root=$(windows_cache_root)
+    if [ ! -f "$archive" ]; then
+        echo "== windows: no archive $(basename "$archive") at $(dirname "$archive")"
+        return 0
+    fi
+    local expected actual
+    expected=$(cut -d' ' -f1 "$archive.sha256" 2>/dev/null || true)
+    actual=$(sha256sum "$archive" | cut -d' ' -f1)
+    if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
+        echo "== windows: $archive does not match its checksum ($archive.sha256)" >&2
+        return 0
+    fi
+    exec 9> "$root/.lock"
+    flock 9
+    local unpack="$root/import.partial"
+    rm -rf "$unpack"
+    mkdir -p "$unpack"
+    echo "== windows: restoring from $archive"
+    zstd -q -d -c "$archive" | tar -C "$unpack" -xf -
+    local name
+    for name in "$@"; do
+        [ ! -e "$root/$name/.complete" ] || continue
+        [ -e "$unpack/$name/.complete" ] || { echo "windows: $archive holds no complete $name" >&2; rm -rf "$unpack"; return 1; }
+        rm -rf "${root:?}/$name"
+        mv "$unpack/$name" "$root/$name"
+        echo "   $root/$name"
+    done
+    rm -rf "$unpack"
+    exec 9>&-
+}
+
+# Writes the four complete prefixes as one archive, and the licence texts as
+# another, each with its checksum. The argument is a folder, which gets the
+# archives under their own names, or a file path ending in the prefixes'
+# archive's name.
 windows_export_dependencies() {
     local target="$1"
     windows_dependencies_complete || { echo "windows: the cache is not complete; build it first" >&2; return 1; }
@@ -585,66 +986,35 @@ windows_export_dependencies() {
         echo "windows: the archive must be named $windows_dependency_archive (or give a folder)" >&2
         return 1
     fi
-    local root
-    root=$(windows_cache_root)
-    echo "== windows: writing $archive"
-    local names=()
-    local prefix
+    local names=() prefix
     for prefix in $(windows_dependency_prefixes); do
         names+=("$(basename "$prefix")")
     done
-    tar -C "$root" -cf - "${names[@]}" | zstd -q -T0 -12 -o "$archive.partial"
-    (cd "$(dirname "$archive")" && sha256sum "$(basename "$archive.partial")" \
-        | sed 's/\.partial$//' > "$(basename "$archive").sha256")
-    mv "$archive.partial" "$archive"
-    echo "   $(du -h "$archive" | cut -f1), sha256 $(cut -c1-16 "$archive.sha256")…"
+    windows_write_archive "$archive" "${names[@]}"
+    windows_ensure_licence_texts || return 1
+    windows_write_archive "$(dirname "$archive")/$windows_licence_archive" "$(basename "$windows_licence_texts")"
 }
 
-# Restores the prefixes from an archive that windows_export_dependencies wrote,
-# when the cache lacks them. The argument is the folder that holds archives
-# (the one of this configuration is looked up by its name) or the archive.
-# A missing archive or one whose checksum does not match restores nothing and
-# is not an error: the prefixes are then built as usual.
+# Restores the prefixes and the licence texts from the archives that
+# windows_export_dependencies wrote, where the cache lacks them. The argument
+# is the folder that holds archives (those of this configuration are looked
+# up by their names) or the prefixes' archive. A missing archive or one whose
+# checksum does not match restores nothing and is not an error: the prefixes
+# are then built, the licence texts fetched, as usual.
 windows_import_dependencies() {
-    local source="$1"
+    local source="$1" folder="$1"
+    [ -d "$source" ] || folder=$(dirname "$source")
     if windows_dependencies_complete; then
-        echo "== windows: the cache is complete; nothing to restore"
-        return 0
+        echo "== windows: the cache's prefixes are complete; nothing to restore"
+    else
+        local names=() prefix
+        for prefix in $(windows_dependency_prefixes); do
+            names+=("$(basename "$prefix")")
+        done
+        windows_restore_archive "$folder/$windows_dependency_archive" "${names[@]}" || return 1
+        windows_dependencies_complete || echo "   the cache will be built"
     fi
-    local archive="$source"
-    [ ! -d "$source" ] || archive="${source%/}/$windows_dependency_archive"
-    if [ ! -f "$archive" ] || [ "$(basename "$archive")" != "$windows_dependency_archive" ]; then
-        echo "== windows: no archive $windows_dependency_archive at $source; the cache will be built"
-        return 0
+    if [ ! -e "$windows_licence_texts/.complete" ]; then
+        windows_restore_archive "$folder/$windows_licence_archive" "$(basename "$windows_licence_texts")" || return 1
     fi
-    local expected actual
-    expected=$(cut -d' ' -f1 "$archive.sha256" 2>/dev/null || true)
-    actual=$(sha256sum "$archive" | cut -d' ' -f1)
-    if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
-        echo "== windows: $archive does not match its checksum ($archive.sha256); the cache will be built" >&2
-        return 0
-    fi
-    local root
-    root=$(windows_cache_root)
-    exec 9> "$root/.lock"
-    flock 9
-    local unpack="$root/import.partial"
-    rm -rf "$unpack"
-    mkdir -p "$unpack"
-    echo "== windows: restoring the cache from $archive"
-    zstd -q -d -c "$archive" | tar -C "$unpack" -xf -
-    local prefix
-    for prefix in $(windows_dependency_prefixes); do
-        local name
-        name=$(basename "$prefix")
-        if [ -e "$prefix/.complete" ]; then
-            continue
-        fi
-        [ -e "$unpack/$name/.complete" ] || { echo "windows: $archive holds no complete $name" >&2; rm -rf "$unpack"; return 1; }
-        rm -rf "$prefix"
-        mv "$unpack/$name" "$prefix"
-        echo "   $prefix"
-    done
-    rm -rf "$unpack"
-    exec 9>&-
 }

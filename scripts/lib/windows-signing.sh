@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Authenticode signing in scripts/windows: a throwaway test CA and a
 # code-signing certificate it issued, made at run time when no certificate of
 # Velmora's is configured, so that every run signs and verifies what it

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 # Wine for the Windows build's tests and installer check. Sourced by
 # scripts/windows and scripts/windows-installer-check.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The network module as the application uses it: a file loaded at run time.
 #include "fake_endpoint.h"
 #include "finish_task.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // What is read of a preference file that is not plain JSON, and whether it
 // may be written again.
 #include "preference_round_trip.h"

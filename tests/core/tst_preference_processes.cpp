@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The preference file as more than one process sees it: two copies of the
 // application writing to it in turn, a disk that fills up, a file that is not
 // a regular file. Each runs the store in real second processes.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Program registration without any window: what it asks, sends, tells and
 // keeps, against a real local endpoint. Its edge cases (the end step in the
 // middle of a send, the queue's order, damaged queues) are in

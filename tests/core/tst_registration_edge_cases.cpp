@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Program registration at its edges, against a scripted submitter: the end
 // step while a choice or a resubmission pass is being sent, the order in
 // which the queue is sent and kept, a damaged queue, and the retry policy

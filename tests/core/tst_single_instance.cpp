@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // One running copy per user, with real second processes.
 #include "platform/single_instance.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // A second process for the preference tests: it opens the preference file
 // given on its command line, as another copy of the application would, and
 // then carries out one command per line of its standard input, answering each

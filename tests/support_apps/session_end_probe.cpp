@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The application as main sets it up (ApplicationSetup::configure, the window),
 // for the test that ends a Windows session under it: it opens the window
 // against a given endpoint, saves a program choice, and waits.

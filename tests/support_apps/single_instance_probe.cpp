@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // A later (or competing) start of the application, for the tests of one
 // running copy per user. It claims the given folder (or, with --default, the
 // application's own folder for it) and prints its role; as the running copy

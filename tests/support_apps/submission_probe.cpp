@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // A stand-in for the application in tests that need a second process: it
 // opens the page against a given endpoint, saves a program choice, and waits.
 // Usage: submission_probe <application name> <endpoint url> <program>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Every control that takes the keyboard's focus shows it: the pixels that
 // change when it gets focus differ from the ones before by at least 3:1 in
 // contrast, and they make a line all around the control (or the words of a

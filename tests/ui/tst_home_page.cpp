@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "application_setup.h"
 #include "home/content_card.h"
 #include "home/home_page.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Text sizes are in the page's own pixels on every platform: what a widget's
 // font measures (QFontInfo) at the screen's logical DPI, 96 as on Windows and
 // 72 as on macOS, and with a system font made larger than usual.

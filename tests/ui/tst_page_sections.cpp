@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "home/call_to_action_button.h"
 #include "home/content_card.h"
 #include "home/home_page.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "fake_endpoint.h"
 #include "home/home_page.h"
 #include "home/program_dialog.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The window on the smallest screen the application is used on, 320 x 480:
 // the window, the page and the program dialog stay on the screen.
 #include "fake_endpoint.h"

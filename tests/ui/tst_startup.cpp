@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "app_controller.h"
 #include "home/home_page.h"
 #include "main_window.h"

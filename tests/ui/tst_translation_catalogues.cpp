@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The translation catalogues, translations/solvane_<language>.ts (embedded in
 // this test under :/catalogues): every text translated in each of them, the
 // same texts in all of them, and the build's compiled copies

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Windows ends applications at log-off and shut-down with window messages,
 // not signals: WM_QUERYENDSESSION asks, WM_ENDSESSION tells, and once the
 // latter has been answered the system may end the process at any moment.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The preference file on Windows: where it lives, and its atomic rewrite on
 // Windows paths (drive letter, backslashes, spaces, accents) and under
 // Windows' file-sharing rules, where a file held open without delete sharing

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: Velmora and the Solvane contributors
+#
+# SPDX-License-Identifier: MIT
+
 """Generate Solvane's bundled artwork and application icon.
 
 Every picture is drawn here as hand-written SVG, rendered to PNG with

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Generates src/libs/ui/theme/color_scheme_light.h: the light, normal-contrast
 // tonal-spot dynamic colour scheme derived from the application's seed colour.
 //

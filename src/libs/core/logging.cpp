@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "logging.h"
 
 Q_LOGGING_CATEGORY(lcStore, "solvane.store")

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The network module as a file of its own, loaded by NetworkModuleLoader.
 #include "http_network_module.h"
 

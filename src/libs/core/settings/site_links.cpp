@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "settings/site_links.h"
 
 QString SiteLinks::httpsLink(const QString &host, const QString &path)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "home/sections/call_to_action_section.h"
 
 #include "home/call_to_action_button.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "home/sections/row_or_column_section.h"
 
 #include "widgets/arranged_layout.h"
