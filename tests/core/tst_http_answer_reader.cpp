@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The answer reader of the connection the client opens itself where Qt
 // misreads interim answers: fed the bytes of one answer, whole and one byte
 // at a time.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Any bytes as what a connection delivers: the answer reader must neither
 // crash nor depend on how the bytes are cut into reads (see
 // httpAnswerReadingFailure).

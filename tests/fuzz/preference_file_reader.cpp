@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Any bytes as the preference file: the reader must neither crash nor break
 // the round trip (see preferenceRoundTripFailure).
 #include "preference_round_trip.h"

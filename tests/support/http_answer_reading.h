@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "http_answer_reader.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "scoped_system_proxy.h"
 
 #include <QtGlobal>

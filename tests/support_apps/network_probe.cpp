@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Sends one registration from inside the network namespace a test made, to a
 // local endpoint of its own reached by a name the test's hosts file gives.
 // Usage: network_probe <host name>

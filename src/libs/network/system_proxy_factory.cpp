@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "system_proxy_factory.h"
 
 #include "http_client.h"
