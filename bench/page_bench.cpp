@@ -289,7 +289,7 @@ bool PageBench::run(ResultsTable &table)
     relayout95.baseline = floorResizes.percentile(95);
 
     // Scroll to the first resource card.
-    QWidget *card = page->firstResourceCard().widget;
+    QWidget *card = page->firstResourceCard();
     QScrollArea *area = page->scrollArea();
     if (!card || !area->widget()) {
         m_error = QStringLiteral("the first resource card is missing");

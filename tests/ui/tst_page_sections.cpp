@@ -310,7 +310,7 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
     QVERIFY(window);
     HomePage *page = window->homePage();
     PrivacySection *line = page->privacySection();
-    auto *section = page->findChild<PageBlock *>(QStringLiteral("privacySection"));
+    auto *section = page->findChild<PageBlock *>(QStringLiteral("privacyBlock"));
     QVERIFY(line && section);
     QCOMPARE(line->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(line->width(), section->width());
@@ -505,7 +505,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
     ScrollController *scroll = page->scrollController();
     QWidget *viewport = page->scrollArea()->viewport();
     QWidget *firstResource = page->resourceCardsSection()->cards().first();
-    QCOMPARE(page->firstResourceCard().widget.data(), firstResource);
+    QCOMPARE(page->firstResourceCard(), firstResource);
     QCOMPARE(scroll->offset(), 0);
     const int cardTop = firstResource->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y();
     QCOMPARE(cardTop > scroll->maxOffset(), reachesTheEnd);

@@ -100,8 +100,8 @@ void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
     HomePage *page = window->homePage();
     QVERIFY(!page->updateCard()->isVisible());
     QCOMPARE(page->updateCard()->shownLink(), QString());
-    QCOMPARE(blockNamed(*page, "latestUpdateBlock")->height(), 0);
-    QCOMPARE(blockNamed(*page, "heroSection")->y(), blockNamed(*page, "languageSelectorRow")->geometry().bottom() + 1);
+    QCOMPARE(blockNamed(*page, "updateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*page, "heroBlock")->y(), blockNamed(*page, "languageBlock")->geometry().bottom() + 1);
 }
 
 void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
@@ -118,8 +118,8 @@ void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
     QCOMPARE(linkLabel(*card)->displayedText(), QStringLiteral("https://example.org/update?id=8"));
 
     // The panel: 16 from the sides and 8 below the selectors, amber with an orange border.
-    PageBlock *block = blockNamed(*page, "latestUpdateBlock");
-    QCOMPARE(block->y(), blockNamed(*page, "languageSelectorRow")->geometry().bottom() + 1);
+    PageBlock *block = blockNamed(*page, "updateBlock");
+    QCOMPARE(block->y(), blockNamed(*page, "languageBlock")->geometry().bottom() + 1);
     QVERIFY(block->height() > 0);
     const QImage pixels = card->grab().toImage();
     QCOMPARE(pixels.pixelColor(card->width() / 2, 4), QColor(Qt::white));
@@ -167,7 +167,7 @@ void UpdateCardTest::theCardFollowsTheStoredLink()
     window->applicationServices().updateLink().setValue(std::nullopt);
     settle();
     QVERIFY(!card->isVisible());
-    QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*window->homePage(), "updateBlock")->height(), 0);
 }
 
 void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage_data()
@@ -238,7 +238,7 @@ void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
     QCOMPARE(window->applicationServices().updateLink().value(), std::nullopt);
     QTRY_VERIFY(!m_preferences->readFile().contains("lastNotificationUrl"));
     settle();
-    QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*window->homePage(), "updateBlock")->height(), 0);
 }
 
 void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()

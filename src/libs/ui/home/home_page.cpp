@@ -39,18 +39,17 @@ HomePage::~HomePage()
 void HomePage::buildFrame()
 {
     m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("pageBody"));
+    m_scrollArea->setObjectName(QStringLiteral("pageView"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Always on: as needed, the view measured the page at two widths in every
-    // relayout (with and without its bar), laying every text out twice. The
-    // bar is drawn over the page and fades out while idle (see AppTheme), so
-    // the page looks the same either way.
+    // Always on, so that a relayout measures the page at one width: shown as
+    // needed, the bar would have the view measure it with and without the bar,
+    // laying every text out twice. The bar is drawn over the page and fades
+    // out while idle (see AppTheme), so the page looks the same either way.
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The bar joins after the first frame (afterFrame): it only flashes over
-    // the page at first, and drawing it took a tenth of the first frame.
-    // Hidden, it still holds the view's position and range.
+    // The bar joins after the first frame (afterFrame), which it would only
+    // flash over and slow down. Hidden, it still holds the view's position and range.
     m_scrollArea->verticalScrollBar()->hide();
     // The keys scroll the page while the view has the focus; the view draws
     // no focus of its own.
@@ -67,8 +66,7 @@ void HomePage::buildFrame()
     column->setSpacing(0);
 
     // 1: the language selectors, top right, 50 from the top and 16 from the right.
-    auto *selectorRow
-        = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
+    auto *selectorRow = new PageBlock(QStringLiteral("languageBlock"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
     // One line at the right edge; on a very narrow window (a 320 px screen)
     // the selectors wrap, right-aligned, rather than run off the page.
     auto *chipRow = new QWidget(selectorRow);
@@ -86,23 +84,23 @@ void HomePage::buildFrame()
     // 2 to 8: the content blocks, each with its background and inner margin.
     const QColor orange = QColor::fromRgba(PageColors::brandOrange);
     const QColor navy = QColor::fromRgba(PageColors::navy);
-    struct BlockFrame {
+    struct BlockStyle {
         const char *name;
         std::optional<QColor> background;
         QMargins margin;
     };
-    const std::array<BlockFrame, 7> frames{{
-        {"latestUpdateBlock", std::nullopt, QMargins(0, 0, 0, 0)},
-        {"heroSection", orange, QMargins(20, 50, 20, 50)},
-        {"pitchSection", std::nullopt, QMargins(20, 40, 20, 40)},
-        {"resourcesHeader", orange, QMargins(20, 50, 20, 50)},
-        {"resourceCardsSection", std::nullopt, QMargins(20, 40, 20, 40)},
-        {"callToActionSection", navy, QMargins(20, 40, 20, 40)},
-        {"privacySection", navy, QMargins(0, 20, 0, 20)},
+    const std::array<BlockStyle, 7> styles{{
+        {"updateBlock", std::nullopt, QMargins(0, 0, 0, 0)},
+        {"heroBlock", orange, QMargins(20, 50, 20, 50)},
+        {"pitchBlock", std::nullopt, QMargins(20, 40, 20, 40)},
+        {"resourcesHeaderBlock", orange, QMargins(20, 50, 20, 50)},
+        {"resourceCardsBlock", std::nullopt, QMargins(20, 40, 20, 40)},
+        {"callToActionBlock", navy, QMargins(20, 40, 20, 40)},
+        {"privacyBlock", navy, QMargins(0, 20, 0, 20)},
     }};
     m_blocks.append(selectorRow);
-    for (const BlockFrame &frame : frames) {
-        auto *block = new PageBlock(QString::fromLatin1(frame.name), frame.background, frame.margin, m_body);
+    for (const BlockStyle &style : styles) {
+        auto *block = new PageBlock(QString::fromLatin1(style.name), style.background, style.margin, m_body);
         column->addWidget(block);
         m_blocks.append(block);
     }
@@ -136,9 +134,9 @@ void HomePage::resizeEvent(QResizeEvent *event)
 
 void HomePage::end()
 {
-    if (!m_mounted)
+    if (m_ended)
         return;
-    m_mounted = false;
+    m_ended = true;
     m_scrollController->release();
     Q_EMIT ended();
 }
@@ -150,7 +148,7 @@ void HomePage::showLanguage(Language language)
     markCurrentLanguage();
     if (m_programDialog)
         m_programDialog->setLanguage(language);
-    requestFrame();
+    update();
 }
 
 void HomePage::markCurrentLanguage()
@@ -175,11 +173,6 @@ void HomePage::retranslate()
 QString HomePage::resourcesHeaderText() const
 {
     return tr("Get started or improve your coding with these resources:");
-}
-
-void HomePage::requestFrame()
-{
-    update();
 }
 
 void HomePage::showEvent(QShowEvent *event)
@@ -208,21 +201,22 @@ void HomePage::afterFrame()
 
 void HomePage::showLinkFailure(const QString &url)
 {
-    if (m_mounted)
+    if (!m_ended)
         m_messageHost->showMessage(tr("Could not open link: ") + url);
 }
 
 void HomePage::askForProgram()
 {
-    if (!m_mounted || m_dialogState != DialogState::none)
+    if (m_ended || m_dialogState != DialogState::none)
         return;
     m_dialogState = DialogState::requested;
-    requestFrame();
+    // The dialog shows right after the next frame: one is asked for.
+    update();
 }
 
 void HomePage::showProgramDialog()
 {
-    if (!m_mounted)
+    if (m_ended)
         return;
     m_dialogState = DialogState::visible;
     auto *overlay = new ModalOverlay(this);
@@ -230,14 +224,14 @@ void HomePage::showProgramDialog()
     m_programDialog = dialog;
     connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::languageRequested);
     connect(dialog, &ProgramDialog::programChosen, this, [this](const QString &program) {
-        requestFrame();
+        update();
         Q_EMIT programChosen(program);
     });
     overlay->setGeometry(rect());
     dialog->open();
     if (m_messageHost)
         m_messageHost->raise();
-    requestFrame();
+    update();
 }
 
 void HomePage::closeProgramDialog()
@@ -249,14 +243,14 @@ void HomePage::closeProgramDialog()
     overlay->hide();
     overlay->deleteLater();
     m_dialogState = DialogState::none;
-    requestFrame();
+    update();
     // Last: whoever learns that the dialog closed may take the page down.
     Q_EMIT programDialogClosed();
 }
 
 void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 {
-    if (!m_mounted || outcome.fate == ChoiceOutcome::Fate::ignored)
+    if (m_ended || outcome.fate == ChoiceOutcome::Fate::ignored)
         return;
     showSubmissionResult(outcome.result);
     if (!outcome.stored) {
@@ -270,7 +264,7 @@ void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 
 void HomePage::showResendFailure(const ProgramSubmissionResult &result)
 {
-    if (m_mounted)
+    if (!m_ended)
         showSubmissionResult(result);
 }
 

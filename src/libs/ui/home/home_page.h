@@ -30,19 +30,14 @@ class ScrollController;
 class UpdateCard;
 class UpdateLink;
 
-// Names a widget on the page so that it can be found again, e.g. to scroll to it.
-struct IdentityKey {
-    QPointer<QWidget> widget;
-};
-
 // The application's one page: a vertically scrolling column of blocks. It
 // shows what it is told (the interface language, the program dialog, the
 // outcome of a choice, a link that could not be opened) and reports what the
 // user did through its signals; AppController acts on them.
 //
-// The page is mounted from its construction until its end step, which runs
-// when the window closes (or at the latest when the page is destroyed). Every
-// operation that touches the page after a wait checks that it is still mounted.
+// Its end step runs when the window closes (or at the latest when the page is
+// destroyed); from then on, what it is told to show is dropped, as answers
+// that arrive after a wait may come too late.
 class HomePage : public QWidget
 {
     Q_OBJECT
@@ -67,14 +62,13 @@ public:
     void finishBuilding();
     bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
 
-    bool isMounted() const { return m_mounted; }
     // The end step: releases the scroll controller and emits ended().
     void end();
 
     MessageHost *messageHost() const { return m_messageHost; }
     ScrollController *scrollController() const { return m_scrollController; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
-    const IdentityKey &firstResourceCard() const { return m_firstResourceCard; }
+    QWidget *firstResourceCard() const;
 
     // The program dialog: asked for, shown right after the next frame of the
     // page, closed once the outcome of the choice has been shown.
@@ -143,21 +137,18 @@ private:
     void markCurrentLanguage();
     // The page's own texts; the sections set theirs.
     void retranslate();
-    // Asks for a frame of the page, so that what waits for one runs soon.
-    void requestFrame();
     void afterFrame();
     void showProgramDialog();
     void closeProgramDialog();
     void showSubmissionResult(const ProgramSubmissionResult &result);
 
     UpdateLink *m_updateLink;
-    bool m_mounted = true;
+    bool m_ended = false;
     Language m_language = Language::en;
     DialogState m_dialogState = DialogState::none;
     int m_builtSections = 0;
     bool m_sectionQueued = false;
 
-    IdentityKey m_firstResourceCard;
     ScrollController *m_scrollController = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_body = nullptr;

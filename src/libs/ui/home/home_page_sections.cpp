@@ -73,7 +73,6 @@ QWidget *HomePage::makeSection(PageSection section)
     case PageSection::resourceCards:
         m_resourceCardsSection = new ResourceCardsSection();
         connect(m_resourceCardsSection, &ResourceCardsSection::linkActivated, this, open);
-        m_firstResourceCard.widget = m_resourceCardsSection->firstCard();
         return m_resourceCardsSection;
     case PageSection::callToAction:
         m_callToActionSection = new CallToActionSection();
@@ -139,7 +138,7 @@ void HomePage::finishBuilding()
 
 void HomePage::scheduleNextSection()
 {
-    if (isFullyBuilt() || m_sectionQueued || !m_mounted)
+    if (isFullyBuilt() || m_sectionQueued || m_ended)
         return;
     m_sectionQueued = true;
     // One section per turn of the event loop: a frame, a tap or a key press
@@ -151,11 +150,14 @@ void HomePage::scheduleNextSection()
     });
 }
 
+QWidget *HomePage::firstResourceCard() const
+{
+    return m_resourceCardsSection ? m_resourceCardsSection->firstCard() : nullptr;
+}
+
 void HomePage::scrollToFirstResourceCard()
 {
     finishBuilding();
-    QWidget *target = m_firstResourceCard.widget;
-    if (!target || !m_scrollController)
-        return;
-    m_scrollController->animateToWidget(target, scrollDurationMs, ScrollController::easeInOut());
+    m_scrollController->animateToWidget(m_resourceCardsSection->firstCard(), scrollDurationMs,
+                                        ScrollController::easeInOut());
 }

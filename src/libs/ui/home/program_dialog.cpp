@@ -299,11 +299,6 @@ QWidget *ProgramDialog::makeProgramField()
     return field;
 }
 
-QList<ProgramOption> ProgramDialog::currentProgramOptions() const
-{
-    return programOptions();
-}
-
 void ProgramDialog::fillProgramDropdown()
 {
     // One entry per row, in table order: it carries the value and shows the
@@ -311,7 +306,7 @@ void ProgramDialog::fillProgramDropdown()
     const int current = m_dropdown->currentIndex();
     const QSignalBlocker blocker(m_dropdown);
     m_dropdown->clear();
-    for (const ProgramOption &option : currentProgramOptions()) {
+    for (const ProgramOption &option : programOptions()) {
         m_dropdown->addItem(option.label, option.value);
         if (option.shortLabel)
             m_dropdown->setItemData(m_dropdown->count() - 1, *option.shortLabel, shortLabelRole);

@@ -60,7 +60,6 @@ protected:
 private:
     DialogLanguageButton *makeLanguageButton(Language language);
     QWidget *makeProgramField();
-    QList<ProgramOption> currentProgramOptions() const;
     void fillProgramDropdown();
     // Sets every text in the language of the installed translator.
     void retranslate();

@@ -8,8 +8,8 @@
 
 class QVBoxLayout;
 
-// One block of the page frame: full page width, an optional background and
-// an inner margin around its content.
+// One block of the page's column: the page's full width, an optional
+// background and an inner margin around what it holds (one section).
 class PageBlock : public QWidget
 {
     Q_OBJECT
