@@ -174,7 +174,7 @@ bool PageBench::run(ResultsTable &table)
     options.endpoint = {m_endpoint, QStringLiteral("bench-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     HomePage *page = window.homePage();
     int frames = 0;

@@ -155,7 +155,7 @@ bool SubmissionBench::run(ResultsTable &table)
     options.endpoint = {m_endpoint.url(), QStringLiteral("bench-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     HomePage *page = window.homePage();
     MessageHost *messages = page->messageHost();

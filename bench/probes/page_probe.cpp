@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     const qint64 configuredNs = ProbeReport::monotonicNs();
 
     ApplicationServices services;
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     window.show();
     const qint64 shownNs = ProbeReport::monotonicNs();

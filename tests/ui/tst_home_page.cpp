@@ -304,13 +304,13 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
     LauncherSpy launcher(answer);
     launcher.setDelay(50);
     TestPage page(offlinePageOptions());
-    const QString link = QStringLiteral("https://example.org/a path?q=1");
-    auto launch = page.controller().openLink(link);
+    auto launch = page.controller().openLink(QStringLiteral("https://example.org/a%20path?q=1"));
     // The language that counts is the one current when the answer arrives.
     page.controller().setLanguage(language);
     QCoro::waitFor(launch);
     QCOMPARE(launcher.opened().size(), 1);
-    QCOMPARE(page.messageHost()->currentText(), prefix + link);
+    // The link as shown: its escapes decoded.
+    QCOMPARE(page.messageHost()->currentText(), prefix + QStringLiteral("https://example.org/a path?q=1"));
     QVERIFY(!page.messageHost()->currentBackground());
 }
 

@@ -25,7 +25,7 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     const UpdateLink &link = services.updateLink();
 
     // As main starts the application.
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     window.show();
     // The start-up is done once the window is shown; the link comes later.

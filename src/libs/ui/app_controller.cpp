@@ -3,6 +3,7 @@
 #include "application_services.h"
 #include "home/home_page.h"
 #include "logging.h"
+#include "platform/link_safety.h"
 #include "platform/url_launcher.h"
 #include "registration/program_registration.h"
 #include "services/update_link.h"
@@ -24,12 +25,16 @@ AppController::AppController(ApplicationServices &services, HomePage &page, QObj
     // Opening handles its own failures (it tells the page); nothing to await.
     connect(&page, &HomePage::linkRequested, this, [this](const QString &url) { openLink(url); });
     connect(&page, &HomePage::ended, &registration, &ProgramRegistration::settleNow);
+    UpdateLink &updateLink = services.updateLink();
+    connect(&updateLink, &UpdateLink::changed, this, &AppController::showUpdateLink);
+    connect(&page, &HomePage::updateLinkDismissed, &updateLink, &UpdateLink::clear);
     connect(&registration, &ProgramRegistration::programRequested, &page, &HomePage::askForProgram);
     connect(&registration, &ProgramRegistration::outcomeReady, &page, &HomePage::showResendFailure);
     // The page is drawn first; then the services start. The page shows a
     // dialog asked for meanwhile right after this frame.
     connect(&page, &HomePage::frameDrawn, this, &AppController::startServices, Qt::SingleShotConnection);
     page.showLanguage(m_language);
+    showUpdateLink();
 }
 
 AppController::~AppController()
@@ -42,6 +47,12 @@ void AppController::startServices()
 {
     m_services.updateLink().load();
     m_services.registration().start();
+}
+
+void AppController::showUpdateLink()
+{
+    if (m_page)
+        m_page->showUpdateLink(m_services.updateLink().value().value_or(QString()));
 }
 
 void AppController::setLanguage(Language language)
@@ -88,19 +99,20 @@ void AppController::submitChoice(const QString &program)
     });
 }
 
-QCoro::Task<> AppController::openLink(QString url)
+QCoro::Task<> AppController::openLink(QString link)
 {
     // The controller may be gone once the answer comes: only the page is
     // reached afterwards, and only while it exists.
     QPointer<HomePage> page = m_page;
     bool opened = false;
-    try {
-        opened = co_await UrlLauncher::openExternal(QUrl(url));
-    } catch (const std::exception &error) {
-        // Told to the user like a refusal, by the message below.
-        qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
-        opened = false;
+    if (const std::optional<QUrl> url = LinkSafety::webUrl(link.trimmed())) {
+        try {
+            opened = co_await UrlLauncher::openExternal(*url);
+        } catch (const std::exception &error) {
+            // Told to the user like a refusal, by the message below.
+            qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
+        }
     }
     if (!opened && page)
-        page->showLinkFailure(url);
+        page->showLinkFailure(link);
 }

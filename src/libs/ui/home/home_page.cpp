@@ -4,6 +4,8 @@
 #include "widgets/focus_frame.h"
 
 #include "home/program_dialog.h"
+#include "home/update_card.h"
+#include "platform/link_safety.h"
 #include "registration/choice_outcome.h"
 #include "widgets/flow_layout.h"
 #include "widgets/frame_watcher.h"
@@ -21,9 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-HomePage::HomePage(UpdateLink &updateLink, QWidget *parent)
+HomePage::HomePage(QWidget *parent)
     : QWidget(parent)
-    , m_updateLink(&updateLink)
 {
     setObjectName(QStringLiteral("solvaneHomePage"));
     buildFrame();
@@ -199,10 +200,19 @@ void HomePage::afterFrame()
         scheduleNextSection();
 }
 
-void HomePage::showLinkFailure(const QString &url)
+void HomePage::showUpdateLink(const QString &link)
 {
+    m_updateLink = link;
+    if (m_updateCard)
+        m_updateCard->setLink(link);
+}
+
+void HomePage::showLinkFailure(const QString &link)
+{
+    // Never the link's hidden characters: they could make the message say
+    // another address than the one that failed.
     if (!m_ended)
-        m_messageHost->showMessage(tr("Could not open link: ") + url);
+        m_messageHost->showMessage(tr("Could not open link: ") + LinkSafety::shownText(link.trimmed()));
 }
 
 void HomePage::askForProgram()

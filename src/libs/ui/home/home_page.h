@@ -28,12 +28,11 @@ class QScrollArea;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
-class UpdateLink;
 
 // The application's one page: a vertically scrolling column of blocks. It
-// shows what it is told (the interface language, the program dialog, the
-// outcome of a choice, a link that could not be opened) and reports what the
-// user did through its signals; AppController acts on them.
+// shows what it is told (the interface language, the stored update link, the
+// program dialog, the outcome of a choice, a link that could not be opened)
+// and reports what the user did through its signals; AppController acts on them.
 //
 // Its end step runs when the window closes (or at the latest when the page is
 // destroyed); from then on, what it is told to show is dropped, as answers
@@ -44,14 +43,15 @@ class HomePage : public QWidget
     Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    // The update card presents `updateLink`.
-    explicit HomePage(UpdateLink &updateLink, QWidget *parent = nullptr);
+    explicit HomePage(QWidget *parent = nullptr);
     ~HomePage() override;
 
     // The language the page marks as current among its selectors (and the
     // dialog's); the texts follow the installed translator.
     Language language() const { return m_language; }
     void showLanguage(Language language);
+    // The update card offers `link` (trimmed); an empty one hides the card.
+    void showUpdateLink(const QString &link);
 
     // The page is built in two steps so that its first frame comes early: the
     // sections the first screen shows before it (buildFirstScreen, from the
@@ -83,8 +83,9 @@ public:
     void showChoiceOutcome(const ChoiceOutcome &outcome);
     // A queued value that could not be sent again.
     void showResendFailure(const ProgramSubmissionResult &result);
-    // A link the system did not open, in a transient message.
-    void showLinkFailure(const QString &url);
+    // A link the system did not open, in a transient message, shown as
+    // LinkSafety::shownText gives it.
+    void showLinkFailure(const QString &link);
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
     static constexpr QRgb successMessageColor = PageColors::successGreen;
@@ -105,8 +106,11 @@ Q_SIGNALS:
     void languageRequested(Language language);
     // Save in the program dialog, with a program selected.
     void programChosen(const QString &program);
-    // A link on the page was activated.
-    void linkRequested(const QString &url);
+    // A link on the page was activated: a section's, or the update card's
+    // link as stored.
+    void linkRequested(const QString &link);
+    // The update card was dismissed: its link is to be forgotten.
+    void updateLinkDismissed();
     // The program dialog has closed (its last act; the page may go now).
     void programDialogClosed();
     // The end step has run.
@@ -142,7 +146,7 @@ private:
     void closeProgramDialog();
     void showSubmissionResult(const ProgramSubmissionResult &result);
 
-    UpdateLink *m_updateLink;
+    QString m_updateLink;
     bool m_ended = false;
     Language m_language = Language::en;
     DialogState m_dialogState = DialogState::none;

@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 // The pictures are compiled into this static library; the linker keeps
@@ -47,19 +46,19 @@ constexpr int scrollDurationMs = 500;
 // nothing of the page: they report what was asked for.
 QWidget *HomePage::makeSection(PageSection section)
 {
-    const auto open = [this](const QUrl &url) { Q_EMIT linkRequested(url.toString()); };
     switch (section) {
     case PageSection::updateCard:
-        m_updateCard = new UpdateCard(*m_updateLink);
-        connect(m_updateCard, &UpdateCard::messageRequested, this,
-                [this](const QString &text) { m_messageHost->showMessage(text); });
+        m_updateCard = new UpdateCard();
+        m_updateCard->setLink(m_updateLink);
+        connect(m_updateCard, &UpdateCard::linkRequested, this, &HomePage::linkRequested);
+        connect(m_updateCard, &UpdateCard::dismissed, this, &HomePage::updateLinkDismissed);
         return m_updateCard;
     case PageSection::hero:
         m_heroSection = new HeroSection();
         return m_heroSection;
     case PageSection::pitch:
         m_pitchSection = new PitchSection();
-        connect(m_pitchSection, &PitchSection::linkActivated, this, open);
+        connect(m_pitchSection, &PitchSection::linkRequested, this, &HomePage::linkRequested);
         connect(m_pitchSection, &PitchSection::scrollToResourcesRequested, this, &HomePage::scrollToFirstResourceCard);
         return m_pitchSection;
     case PageSection::resourcesHeader:
@@ -72,15 +71,15 @@ QWidget *HomePage::makeSection(PageSection section)
         return m_resourcesHeader;
     case PageSection::resourceCards:
         m_resourceCardsSection = new ResourceCardsSection();
-        connect(m_resourceCardsSection, &ResourceCardsSection::linkActivated, this, open);
+        connect(m_resourceCardsSection, &ResourceCardsSection::linkRequested, this, &HomePage::linkRequested);
         return m_resourceCardsSection;
     case PageSection::callToAction:
         m_callToActionSection = new CallToActionSection();
-        connect(m_callToActionSection, &CallToActionSection::linkActivated, this, open);
+        connect(m_callToActionSection, &CallToActionSection::linkRequested, this, &HomePage::linkRequested);
         return m_callToActionSection;
     case PageSection::privacy:
         m_privacySection = new PrivacySection();
-        connect(m_privacySection, &PrivacySection::linkActivated, this, open);
+        connect(m_privacySection, &PrivacySection::linkRequested, this, &HomePage::linkRequested);
         return m_privacySection;
     }
     Q_UNREACHABLE();

@@ -66,7 +66,7 @@ void CallToActionSection::changeEvent(QEvent *event)
 
 std::function<void()> CallToActionSection::openOrganisationPage(const QString &path)
 {
-    return [this, path] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(path))); };
+    return [this, path] { Q_EMIT linkRequested(SiteLinks::organisationPage(path)); };
 }
 
 void CallToActionSection::retranslate()

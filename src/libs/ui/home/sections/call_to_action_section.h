@@ -6,7 +6,6 @@
 
 #include "home/sections/row_or_column_section.h"
 #include <QList>
-#include <QUrl>
 
 #include <QWidget>
 
@@ -47,7 +46,7 @@ public:
     static constexpr QRgb bodyColor = 0xB3FFFFFF;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
+    void linkRequested(const QString &link);
 
 protected:
     void changeEvent(QEvent *event) override;

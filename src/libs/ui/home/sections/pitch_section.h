@@ -3,7 +3,6 @@
 #include "language.h"
 
 #include "home/sections/row_or_column_section.h"
-#include <QUrl>
 
 #include <QWidget>
 
@@ -32,7 +31,7 @@ public:
     static constexpr int cardGap = 24;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
+    void linkRequested(const QString &link);
     // The learner card was tapped: the first learning resource is wanted.
     void scrollToResourcesRequested();
 

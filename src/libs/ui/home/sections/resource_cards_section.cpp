@@ -41,7 +41,7 @@ ResourceCardsSection::ResourceCardsSection(QWidget *parent)
         card->setObjectName(QStringLiteral("resourceCard%1").arg(index + 1));
         connect(card, &QAbstractButton::clicked, this, [this, index] {
             // The language that counts is the one current at the tap.
-            Q_EMIT linkActivated(QUrl(cardLink(index)));
+            Q_EMIT linkRequested(cardLink(index));
         });
         layout->addWidget(card);
         m_cards.append(card);

@@ -3,7 +3,6 @@
 #include "language.h"
 
 #include <QList>
-#include <QUrl>
 #include <QWidget>
 
 class ParagraphLabel;
@@ -35,7 +34,7 @@ public:
     static constexpr int gap = 24;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
+    void linkRequested(const QString &link);
 
 protected:
     void changeEvent(QEvent *event) override;
