@@ -5,6 +5,7 @@
 // dialog (the first-use question) before it quits. The memory is read once
 // the start-up is over: the page made whole and every picture decoded.
 // Usage: solvane_bench_page_probe [--until-dialog]
+#include "page_state.h"
 #include "probe_report.h"
 
 #include "app_controller.h"
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
     QTimer startUpOver;
     startUpOver.setInterval(1);
     QObject::connect(&startUpOver, &QTimer::timeout, page, [page] {
-        if (page->isFullyBuilt() && !FittedImage::hasWaitingPictures())
+        if (PageState::isWhole(*page) && !FittedImage::hasWaitingPictures())
             QCoreApplication::quit();
     });
     // The lambda refers to main()'s locals: only the event loop run below, in
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
         if (!firstFrameNs)
             firstFrameNs = now;
         if (untilDialog) {
-            if (!page->isProgramDialogVisible() || dialogFrameNs)
+            if (dialogFrameNs || !PageState::showsProgramDialog(*page))
                 return;
             dialogFrameNs = now;
         }
@@ -71,18 +72,17 @@ int main(int argc, char *argv[])
     QTimer::singleShot(20'000, &application, [] { QCoreApplication::exit(4); });
     const int status = QApplication::exec();
 
-    ProbeReport::print(
-        {{QStringLiteral("createdNs"), ProbeReport::createdNs()},
-         {QStringLiteral("mainNs"), mainNs},
-         {QStringLiteral("applicationNs"), applicationNs},
-         {QStringLiteral("configuredNs"), configuredNs},
-         {QStringLiteral("shownNs"), shownNs},
-         {QStringLiteral("firstFrameNs"), firstFrameNs},
-         {QStringLiteral("dialogFrameNs"), dialogFrameNs},
-         {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
-         {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
-         {QStringLiteral("vmHwmAtFrameKiB"), vmHwmAtFrameKiB},
-         {QStringLiteral("width"), window.width()},
-         {QStringLiteral("height"), window.height()}});
+    ProbeReport::print({{QStringLiteral("createdNs"), ProbeReport::createdNs()},
+                        {QStringLiteral("mainNs"), mainNs},
+                        {QStringLiteral("applicationNs"), applicationNs},
+                        {QStringLiteral("configuredNs"), configuredNs},
+                        {QStringLiteral("shownNs"), shownNs},
+                        {QStringLiteral("firstFrameNs"), firstFrameNs},
+                        {QStringLiteral("dialogFrameNs"), dialogFrameNs},
+                        {QStringLiteral("dialogRequested"), PageState::showsProgramDialog(*page)},
+                        {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
+                        {QStringLiteral("vmHwmAtFrameKiB"), vmHwmAtFrameKiB},
+                        {QStringLiteral("width"), window.width()},
+                        {QStringLiteral("height"), window.height()}});
     return status;
 }

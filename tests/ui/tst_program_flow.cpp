@@ -4,6 +4,7 @@
 #include "http_network_module.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "services/program_preferences_service.h"
 #include "settle.h"
 #include "store/preference_store.h"
@@ -136,7 +137,7 @@ ProgramRegistrationOptions ProgramFlowTest::options(std::chrono::milliseconds ti
 std::unique_ptr<TestWindow> ProgramFlowTest::openWindow(int width, int height)
 {
     auto window = std::make_unique<TestWindow>(options());
-    window->homePage()->messageHost()->setDisplayDuration(60'000);
+    messages(*window)->setDisplayDuration(60'000);
     window->resize(width, height);
     window->show();
     return window;
@@ -144,10 +145,9 @@ std::unique_ptr<TestWindow> ProgramFlowTest::openWindow(int width, int height)
 
 QPointer<ProgramDialog> ProgramFlowTest::waitForDialog(MainWindow &window)
 {
-    HomePage *page = window.homePage();
-    if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([&window] { return shownDialog(window); }, 5000))
         return nullptr;
-    return page->programDialog();
+    return shownDialog(window);
 }
 
 void ProgramFlowTest::pickRow(ProgramDialog *dialog, int row)
@@ -175,9 +175,7 @@ void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
     QVERIFY(frames.count() >= 1);
-    QVERIFY(page->isProgramDialogVisible());
-    QVERIFY(!page->isProgramDialogPending());
-    QVERIFY(!dialog->selectedProgram());
+    QCOMPARE(part<QComboBox>(*dialog, "programDropdown")->currentIndex(), -1);
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Select a program"));
 
     // A second request while it shows does not open another one, not even
@@ -201,10 +199,13 @@ void ProgramFlowTest::registeredUserIsNotAsked()
 {
     m_preferences->writeFile(preferencesJson(registered));
     auto window = openWindow();
-    // Whole only after the frame at which a requested dialog would have opened.
-    QTRY_VERIFY(window->homePage()->isFullyBuilt());
-    QVERIFY(!window->homePage()->programDialog());
-    QVERIFY(!window->homePage()->isProgramDialogPending());
+    // Whole only after the frame at which a requested dialog would have
+    // opened; and no dialog after the frame that follows either.
+    QTRY_VERIFY(isWhole(*window->homePage()));
+    QSignalSpy frames(window->homePage(), &HomePage::frameDrawn);
+    window->homePage()->update();
+    QTRY_VERIFY(!frames.isEmpty());
+    QVERIFY(!window->findChild<ProgramDialog *>());
     QCOMPARE(m_endpoint->requests().size(), 0);
 }
 
@@ -276,18 +277,25 @@ void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
 void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
 {
     // The window, page and dialog can be gone before what the dialog's
-    // closing set off has run (here they go in the very moment the dialog
-    // closes, as when the window is destroyed right after a Save): what runs
-    // then must not touch them.
+    // closing set off has run (here they go right after the outcome is shown
+    // and the dialog closes, before anything that posted is delivered, as
+    // when the window is destroyed right after a Save): what runs then must
+    // not touch them.
     auto window = openWindow();
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
     QPointer<HomePage> page = window->homePage();
     bool closed = false;
-    connect(page, &HomePage::programDialogClosed, this, [&] {
+    const auto closeWindow = [&] {
         closed = true;
         window.reset();
-    });
+    };
+    // The outcome's message comes in the same call that closes the dialog;
+    // a queued call posted then runs before what the closing posts.
+    connect(
+        messages(*window), &MessageHost::messageShown, this,
+        [this, closeWindow] { QMetaObject::invokeMethod(this, closeWindow, Qt::QueuedConnection); },
+        Qt::SingleShotConnection);
     pickRow(dialog, 4);
     save(dialog);
     QTRY_VERIFY(closed);
@@ -304,8 +312,8 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
 
     // A new window in the same process asks nothing and sends nothing again.
     auto next = openWindow();
-    QTRY_VERIFY(next->homePage()->isFullyBuilt());
-    QVERIFY(!next->homePage()->programDialog());
+    QTRY_VERIFY(isWhole(*next->homePage()));
+    QVERIFY(!next->findChild<ProgramDialog *>());
     QCOMPARE(m_endpoint->requests().size(), 1);
 }
 
@@ -317,7 +325,7 @@ void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
     save(dialog); // error line in English
     pickRow(dialog, 2);
     QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("dialogLanguage_fr")), Qt::LeftButton);
-    QCOMPARE(window->homePage()->language(), Language::fr);
+    QCOMPARE(markedLanguage(*window->homePage()), Language::fr);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programQuestion"))->text(),
              QStringLiteral("À quel programme participez-vous ?"));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldCaption"))->text(),
@@ -325,7 +333,7 @@ void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
     QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->text(),
              QStringLiteral("Enregistrer"));
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("École Istrelo"));
-    QCOMPARE(dialog->selectedProgram(), QStringLiteral("Istrelo School"));
+    QCOMPARE(part<QComboBox>(*dialog, "programDropdown")->currentData().toString(), QStringLiteral("Istrelo School"));
     // The error line keeps the wording it was produced in.
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldError"))->text(),
              QStringLiteral("Please select an option"));
@@ -362,8 +370,7 @@ void ProgramFlowTest::outcomeOfSave()
     TestWindow window(pageOptions);
     window.resize(1000, 700);
     window.show();
-    HomePage *page = window.homePage();
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(window), &MessageHost::messageShown);
     QPointer<ProgramDialog> dialog = waitForDialog(window);
     QVERIFY(dialog);
     pickRow(dialog, 1);
@@ -378,7 +385,7 @@ void ProgramFlowTest::outcomeOfSave()
     QVERIFY(storedPreferences(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
 
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
-    QTRY_VERIFY(!page->isProgramDialogVisible());
+    QVERIFY(!shownDialog(window));
     QVERIFY(!window.registration().isSubmitting());
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), message);
@@ -393,10 +400,11 @@ void ProgramFlowTest::outcomeMessagesMeetContrastAA()
 {
     m_preferences->writeFile(preferencesJson(registered));
     TestPage page(options());
-    MessageHost *host = page.messageHost();
+    MessageHost *host = messages(page);
     for (const QRgb background : {HomePage::successMessageColor, HomePage::failureMessageColor}) {
+        // The message before has gone: this one shows at once.
         host->setDisplayDuration(1);
-        QTRY_VERIFY(host->currentText().isEmpty());
+        QTRY_VERIFY(host->isHidden());
         host->showMessage(QStringLiteral("message"), QColor::fromRgba(background));
         const QColor text
             = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
@@ -416,7 +424,7 @@ void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
     QTest::keyClick(overlay, Qt::Key_Escape);
     settle();
     QVERIFY(dialog->isVisible());
-    QVERIFY(window->homePage()->isProgramDialogVisible());
+    QCOMPARE(shownDialog(*window), dialog.data());
     // Laid out within the window's margins, also after a resize.
     for (const QSize size : {QSize(900, 700), QSize(420, 640)}) {
         window->resize(size);
@@ -489,13 +497,13 @@ void ProgramFlowTest::nextStartSendsTheQueueSilently()
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("Pellaro")});
     m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     QVERIFY(m_endpoint->waitForRequests(1));
     QTRY_VERIFY(storedPreferences(*m_preferences).value(QStringLiteral("pendingProgramQueue")).toArray().isEmpty());
     QVERIFY(storedPreferences(*m_preferences).contains(QStringLiteral("pendingProgramQueue")));
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
     QCOMPARE(shown.count(), 0);
-    QVERIFY(!window->homePage()->programDialog());
+    QVERIFY(!window->findChild<ProgramDialog *>());
 }
 
 void ProgramFlowTest::queueIsSentInOrderOneAtATime()
@@ -524,7 +532,7 @@ void ProgramFlowTest::failedResubmissionKeepsItsValue()
     m_preferences->writeFile(preferencesJson(stored));
     m_endpoint->enqueue({answer(503), answer(503), answer(500), answer(200)});
     auto window = openWindow();
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     QVERIFY(m_endpoint->waitForRequests(4));
     QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
     QCOMPARE(shown.count(), 1);
@@ -560,7 +568,7 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     HomePage *page = window->homePage();
     // Registration starts after the first frame, as in the application.
     QSignalSpy frames(page, &HomePage::frameDrawn);
-    QTRY_VERIFY(page->isFullyBuilt() && !frames.isEmpty());
+    QTRY_VERIFY(isWhole(*page) && !frames.isEmpty());
     auto first = window->registration().submitChoice(QStringLiteral("Pellaro"));
     QVERIFY(window->registration().isSubmitting());
     QCoro::waitFor(window->registration().submitChoice(QStringLiteral("Dunvarra Arts")));
@@ -621,7 +629,7 @@ void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
     QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
     QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
-    QVERIFY(!window->homePage()->programDialog());
+    QVERIFY(!window->findChild<ProgramDialog *>());
 }
 
 void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
@@ -629,7 +637,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     // The submission fails, and the store can no longer write: the file's
     // place is taken by a directory after the store was loaded.
     auto window = std::make_unique<TestWindow>(options());
-    window->homePage()->messageHost()->setDisplayDuration(100);
+    messages(*window)->setDisplayDuration(100);
     window->controller().setLanguage(Language::fr);
     window->show();
     m_endpoint->setDefaultResponse(answer(500));
@@ -637,7 +645,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     QVERIFY(dialog);
     QFile::remove(m_preferences->filePath());
     QVERIFY(QDir().mkpath(m_preferences->filePath() + QStringLiteral("/blocked")));
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     pickRow(dialog, 1);
     save(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
@@ -659,12 +667,12 @@ void ProgramFlowTest::choiceThatCannotBeStoredIsToldAfterItsDelivery()
     const QByteArray damaged("{ \"hasSeenForm\": tru");
     m_preferences->writeFile(damaged);
     auto window = std::make_unique<TestWindow>(options());
-    window->homePage()->messageHost()->setDisplayDuration(100);
+    messages(*window)->setDisplayDuration(100);
     window->show();
     m_endpoint->setDefaultResponse(answer(201));
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     pickRow(dialog, 1);
     save(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
@@ -725,8 +733,7 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
                   QJsonArray{QStringLiteral("A"), 7, QJsonValue(), QStringLiteral("B")});
     m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
-    HomePage *page = window->homePage();
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
 
     // Every readable value is sent; what is not a value is kept aside.
     QVERIFY(m_endpoint->waitForRequests(2));

@@ -33,7 +33,8 @@ AppController::AppController(ApplicationServices &services, HomePage &page, QObj
     // The page is drawn first; then the services start. The page shows a
     // dialog asked for meanwhile right after this frame.
     connect(&page, &HomePage::frameDrawn, this, &AppController::startServices, Qt::SingleShotConnection);
-    page.showLanguage(m_language);
+    // Every start is in English until the user picks another language.
+    page.showLanguage(Language::en);
     showUpdateLink();
 }
 
@@ -57,11 +58,9 @@ void AppController::showUpdateLink()
 
 void AppController::setLanguage(Language language)
 {
-    m_language = language;
     if (m_page)
         m_page->showLanguage(language);
     installTranslator(language);
-    Q_EMIT languageChanged(language);
 }
 
 void AppController::installTranslator(Language language)

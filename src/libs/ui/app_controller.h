@@ -32,7 +32,6 @@ public:
     AppController(ApplicationServices &services, HomePage &page, QObject *parent = nullptr);
     ~AppController() override;
 
-    Language language() const { return m_language; }
     // Installs the catalogue of `language` (none for English) in place of the
     // one before; every widget has its new texts, in place, and the window is
     // laid out again before this returns.
@@ -47,9 +46,6 @@ public:
     // when the answer comes.
     QCoro::Task<> openLink(QString link);
 
-Q_SIGNALS:
-    void languageChanged(Language language);
-
 private:
     void startServices();
     void showUpdateLink();
@@ -57,7 +53,6 @@ private:
 
     ApplicationServices &m_services;
     QPointer<HomePage> m_page;
-    Language m_language = Language::en;
     // One translator per language, loaded at its first use; the installed one.
     std::array<std::unique_ptr<QTranslator>, allLanguages.size()> m_translators;
     QTranslator *m_installedTranslator = nullptr;

@@ -61,11 +61,6 @@ void ContentCard::setTitle(const QString &title)
     setText(title);
 }
 
-QString ContentCard::title() const
-{
-    return text();
-}
-
 void ContentCard::setDescription(const QString &description)
 {
     if (!m_plainDescription) {

@@ -254,8 +254,6 @@ void HomePage::closeProgramDialog()
     overlay->deleteLater();
     m_dialogState = DialogState::none;
     update();
-    // Last: whoever learns that the dialog closed may take the page down.
-    Q_EMIT programDialogClosed();
 }
 
 void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)

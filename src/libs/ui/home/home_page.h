@@ -2,16 +2,11 @@
 
 #include "theme/page_colors.h"
 
-#include "home/program_dialog.h"
 #include "language.h"
 
-#include <QColor>
 #include <QList>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
-
-#include <array>
 
 class CallToActionSection;
 class FrameWatcher;
@@ -22,6 +17,7 @@ class PageBlock;
 class ParagraphLabel;
 class PitchSection;
 class PrivacySection;
+class ProgramDialog;
 struct ChoiceOutcome;
 struct ProgramSubmissionResult;
 class QScrollArea;
@@ -46,9 +42,8 @@ public:
     explicit HomePage(QWidget *parent = nullptr);
     ~HomePage() override;
 
-    // The language the page marks as current among its selectors (and the
-    // dialog's); the texts follow the installed translator.
-    Language language() const { return m_language; }
+    // Marks `language` as the current one among the page's selectors (and
+    // the dialog's); the texts follow the installed translator.
     void showLanguage(Language language);
     // The update card offers `link` (trimmed); an empty one hides the card.
     void showUpdateLink(const QString &link);
@@ -57,27 +52,18 @@ public:
     // sections the first screen shows before it (buildFirstScreen, from the
     // window that knows its size), the rest right after it, one section per
     // turn of the event loop. Whatever needs a section that is not there yet
-    // (a scroll, Tab, scrollToFirstResourceCard) builds the rest at once.
+    // (a scroll, Tab, the learner card's jump) builds the rest at once.
     void buildFirstScreen(const QSize &pageSize);
+    // Makes the sections still missing now. Public for the tests, which start
+    // from a whole page where the application's order does not matter.
     void finishBuilding();
-    bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
 
     // The end step: releases the scroll controller and emits ended().
     void end();
 
-    MessageHost *messageHost() const { return m_messageHost; }
-    ScrollController *scrollController() const { return m_scrollController; }
-    QScrollArea *scrollArea() const { return m_scrollArea; }
-    QWidget *firstResourceCard() const;
-
-    // The program dialog: asked for, shown right after the next frame of the
-    // page, closed once the outcome of the choice has been shown.
-    enum class DialogState { none, requested, visible };
+    // Asks which program the user attends: the program dialog shows right
+    // after the next frame of the page, unless it shows already.
     void askForProgram();
-    bool isProgramDialogPending() const { return m_dialogState == DialogState::requested; }
-    bool isProgramDialogVisible() const { return m_dialogState == DialogState::visible; }
-    ProgramDialog *programDialog() const { return m_programDialog; }
-
     // The outcome of the user's choice in one message (two when it could not
     // be stored); then the dialog closes.
     void showChoiceOutcome(const ChoiceOutcome &outcome);
@@ -91,16 +77,6 @@ public:
     static constexpr QRgb successMessageColor = PageColors::successGreen;
     static constexpr QRgb failureMessageColor = PageColors::errorRed;
 
-    // Scrolls the first resource card to the top of the view (or as far as the page goes).
-    void scrollToFirstResourceCard();
-    UpdateCard *updateCard() const { return m_updateCard; }
-    HeroSection *heroSection() const { return m_heroSection; }
-    PitchSection *pitchSection() const { return m_pitchSection; }
-    ParagraphLabel *resourcesHeader() const { return m_resourcesHeader; }
-    ResourceCardsSection *resourceCardsSection() const { return m_resourceCardsSection; }
-    CallToActionSection *callToActionSection() const { return m_callToActionSection; }
-    PrivacySection *privacySection() const { return m_privacySection; }
-
 Q_SIGNALS:
     // A selector or one of the dialog's language buttons was tapped.
     void languageRequested(Language language);
@@ -111,12 +87,8 @@ Q_SIGNALS:
     void linkRequested(const QString &link);
     // The update card was dismissed: its link is to be forgotten.
     void updateLinkDismissed();
-    // The program dialog has closed (its last act; the page may go now).
-    void programDialogClosed();
     // The end step has run.
     void ended();
-    // The last section has been made.
-    void fullyBuilt();
     // A frame of the page has been drawn.
     void frameDrawn();
 
@@ -131,12 +103,17 @@ private:
     enum class PageSection { updateCard, hero, pitch, resourcesHeader, resourceCards, callToAction, privacy };
     static constexpr int pageSectionCount = int(PageSection::privacy) + 1;
 
+    enum class DialogState { none, requested, visible };
+
     void buildFrame();
     LanguageChip *makeLanguageChip(Language language);
     QWidget *makeSection(PageSection section);
     // Makes the next section in its block; returns that block.
     PageBlock *buildNextSection();
     void scheduleNextSection();
+    bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
+    // Scrolls the first resource card to the top of the view (or as far as the page goes).
+    void scrollToFirstResourceCard();
     QString resourcesHeaderText() const;
     void markCurrentLanguage();
     // The page's own texts; the sections set theirs.

@@ -100,8 +100,6 @@ PageBlock *HomePage::buildNextSection()
     // (unless it has hidden itself, as the update card does without a link).
     if (target->isVisible() && !(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         content->show();
-    if (isFullyBuilt())
-        Q_EMIT fullyBuilt();
     return target;
 }
 
@@ -147,11 +145,6 @@ void HomePage::scheduleNextSection()
         buildNextSection();
         scheduleNextSection();
     });
-}
-
-QWidget *HomePage::firstResourceCard() const
-{
-    return m_resourceCardsSection ? m_resourceCardsSection->firstCard() : nullptr;
 }
 
 void HomePage::scrollToFirstResourceCard()

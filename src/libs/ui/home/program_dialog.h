@@ -32,10 +32,9 @@ public:
     // Shows the overlay and the panel, the focus in the dropdown.
     void open();
 
-    std::optional<QString> selectedProgram() const { return m_selectedProgram; }
-    // What the closed dropdown shows: the pick's short label or label, or the hint.
+    // What the closed dropdown shows: the pick's short label or label, or the
+    // hint. Drawn by hand, so no widget holds it: the tests read it here.
     QString closedFieldText() const;
-    bool isSaving() const { return m_isSaving; }
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -43,7 +42,6 @@ public:
     // Marks `language` as the current one among its language buttons; the
     // texts follow the installed translator.
     void setLanguage(Language language);
-    Language language() const { return m_language; }
 
 Q_SIGNALS:
     // Save with a program selected; the dialog shows that it is saving.

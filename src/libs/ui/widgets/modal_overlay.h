@@ -19,7 +19,6 @@ public:
     static constexpr int minVerticalMargin = 24;
 
     void setPanel(QWidget *panel);
-    QWidget *panel() const { return m_panel; }
     void layoutPanel();
 
 protected:

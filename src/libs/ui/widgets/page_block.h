@@ -21,9 +21,6 @@ public:
     ~PageBlock() override;
 
     QVBoxLayout *contentLayout() const { return m_layout; }
-    std::optional<QColor> background() const { return m_background; }
-    // The width left for the content inside the inner margin.
-    int innerWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,11 +2,9 @@
 
 #include "theme/page_colors.h"
 
-#include "language.h"
-
 #include "home/sections/row_or_column_section.h"
-#include <QList>
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -27,13 +25,6 @@ public:
     explicit CallToActionSection(QWidget *parent = nullptr);
     ~CallToActionSection() override;
 
-    static bool rowFits(int width) { return width >= rowFrom; }
-
-    ParagraphLabel *heading() const { return m_heading; }
-    ParagraphLabel *body() const { return m_body; }
-    CallToActionButton *donateButton() const { return m_donate; }
-    CallToActionButton *contactButton() const { return m_contact; }
-
     static constexpr int rowFrom = 650;
     static constexpr int rowHeadingGap = 8;
     static constexpr int columnHeadingGap = 12;
@@ -52,6 +43,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static bool rowFits(int width) { return width >= rowFrom; }
     // Sets every text in the language of the installed translator.
     void retranslate();
     struct Line {

@@ -123,7 +123,5 @@ int ResourceCardsSection::arrange(const QRect &area, bool apply)
             y += height + (index + 1 < m_cards.size() ? gap : 0);
         }
     }
-    if (apply)
-        m_grid = grid;
     return y - area.top();
 }

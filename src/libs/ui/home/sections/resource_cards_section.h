@@ -1,12 +1,10 @@
 #pragma once
 
-#include "language.h"
-
 #include <QList>
 #include <QWidget>
 
-class ParagraphLabel;
 class ContentCard;
+class ParagraphLabel;
 
 // The four learning resource cards, each opening its resource's site: two by
 // two at a width of 700 or more, one column below it.
@@ -19,16 +17,8 @@ public:
     explicit ResourceCardsSection(QWidget *parent = nullptr);
     ~ResourceCardsSection() override;
 
-    bool isGrid() const { return m_grid; }
-    static bool gridFits(int width) { return width >= gridFrom; }
-
-    const QList<ContentCard *> &cards() const { return m_cards; }
     // The card the learner card scrolls to.
     ContentCard *firstCard() const { return m_cards.first(); }
-
-    // The full address each card opens; the fourth depends on the language
-    // of the installed translator.
-    static QString cardLink(int index);
 
     static constexpr int gridFrom = 700;
     static constexpr int gap = 24;
@@ -40,11 +30,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static bool gridFits(int width) { return width >= gridFrom; }
+    // The full address each card opens; the fourth depends on the language
+    // of the installed translator.
+    static QString cardLink(int index);
     // Sets every text in the language of the installed translator.
     void retranslate();
     int arrange(const QRect &area, bool apply);
 
     QList<ContentCard *> m_cards;
     ParagraphLabel *m_firstDescription = nullptr;
-    bool m_grid = false;
 };
