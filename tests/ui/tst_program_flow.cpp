@@ -2,14 +2,17 @@
 #include "home/home_page.h"
 #include "home/program_dialog.h"
 #include "http_network_module.h"
+#include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
 #include "page_parts.h"
 #include "services/program_preferences_service.h"
+#include "services/update_link.h"
 #include "settle.h"
 #include "store/preference_store.h"
 #include "temp_preferences.h"
 #include "theme/color_rules.h"
+#include "widgets/fitted_image.h"
 #include "widgets/message_host.h"
 #include "widgets/modal_overlay.h"
 
@@ -26,6 +29,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,6 +64,50 @@ bool isClosed(const QPointer<ProgramDialog> &dialog)
 const QJsonObject registered{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")},
                              {QStringLiteral("hasSeenForm"), true}};
 
+// A control of the page as an assistive tool meets it, walking the window's
+// accessible tree: what it is called, whether it says it is enabled, and
+// what it offers to do.
+struct Control {
+    QPointer<QWidget> widget;
+    QString name;
+    bool enabled = false;
+    QStringList actions;
+};
+
+// The controls under `node` that belong to the page's view (not the dialog,
+// not the messages): whatever is a button or a link or takes the focus.
+void collectPageControls(QAccessibleInterface *node, const QWidget *view, QList<Control> &controls)
+{
+    if (!node)
+        return;
+    auto *widget = qobject_cast<QWidget *>(node->object());
+    const QAccessible::State state = node->state();
+    const QAccessible::Role role = node->role();
+    if (widget && (widget == view || view->isAncestorOf(widget))
+        && (role == QAccessible::Button || role == QAccessible::Link || state.focusable)) {
+        QAccessibleActionInterface *actions = node->actionInterface();
+        controls.append(
+            {widget, node->text(QAccessible::Name), !state.disabled, actions ? actions->actionNames() : QStringList()});
+    }
+    for (int index = 0; index < node->childCount(); ++index)
+        collectPageControls(node->child(index), view, controls);
+}
+
+QList<Control> pageControls(QWidget &window)
+{
+    QList<Control> controls;
+    collectPageControls(QAccessible::queryAccessibleInterface(&window), pageView(window), controls);
+    return controls;
+}
+
+// The page's view as drawn, without what floats over it (the dialog, the
+// messages) and without the scroll bar, which fades in and out on its own.
+QImage pageBehind(QWidget &window)
+{
+    QScrollArea *view = pageView(window);
+    return view->grab(view->rect().adjusted(0, 0, -view->verticalScrollBar()->width(), 0)).toImage();
+}
+
 } // namespace
 
 class ProgramFlowTest : public QObject
@@ -86,6 +135,9 @@ private Q_SLOTS:
     void saveWorksFromTheKeyboard_data();
     void saveWorksFromTheKeyboard();
     void dialogIsFoundByScreenReaders();
+    void pageBehindTheDialogIsInert();
+    void focusComesBackToThePage_data();
+    void focusComesBackToThePage();
     void nextStartSendsTheQueueSilently();
     void queueIsSentInOrderOneAtATime();
     void failedResubmissionKeepsItsValue();
@@ -489,6 +541,132 @@ void ProgramFlowTest::dialogIsFoundByScreenReaders()
     auto *button = dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"));
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::Button);
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Save"));
+}
+
+void ProgramFlowTest::pageBehindTheDialogIsInert()
+{
+    // Asked for a program, and with an update link, so that the update card
+    // shows behind the dialog too.
+    m_preferences->writeFile(
+        preferencesJson({{QStringLiteral("lastNotificationUrl"), QStringLiteral("https://example.org/update")}}));
+    LauncherSpy launcher;
+    auto window = std::make_unique<TestWindow>(options());
+    // Disabled for a reason of its own before the dialog: it stays so after.
+    part(*window, "donateButton")->setEnabled(false);
+    window->resize(1280, 800);
+    window->show();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QTRY_VERIFY(!FittedImage::hasWaitingPictures());
+    settle();
+
+    // A screen reader walking the window meets every control of the page,
+    // each not enabled and offering nothing to do.
+    const QList<Control> behind = pageControls(*window);
+    QStringList names;
+    for (const Control &control : behind) {
+        names << control.name;
+        QVERIFY2(!control.enabled, qPrintable(control.name));
+        QVERIFY2(control.actions.isEmpty(), qPrintable(control.name + QLatin1String(": ") + control.actions.join(',')));
+    }
+    for (const QString &name :
+         {QStringLiteral("English language selector"), QStringLiteral("Français language selector"),
+          QStringLiteral("Open update"), QStringLiteral("Dismiss"), QStringLiteral("Excited about Coding?"),
+          QStringLiteral("Skilled in Programming? Share the love!"), QStringLiteral("Hour of Code"),
+          QStringLiteral("Free Code Camp"), QStringLiteral("Make and Code"), QStringLiteral("DONATE"),
+          QStringLiteral("CONTACT US"), QStringLiteral("Privacy Policy")})
+        QVERIFY2(names.contains(name), qPrintable(name));
+    // The dialog's own controls are there to be used.
+    QAccessibleInterface *saveButton = QAccessible::queryAccessibleInterface(part(*dialog, "programSaveButton"));
+    QVERIFY(!saveButton->state().disabled);
+    QVERIFY(saveButton->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    // Pressed or focused all the same, as a tool may try: nothing happens.
+    for (const Control &control : behind) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.widget);
+        if (QAccessibleActionInterface *actions = accessible->actionInterface()) {
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            actions->doAction(QAccessibleActionInterface::setFocusAction());
+        }
+    }
+    // By the mouse, on the French selector and CONTACT US; by the keyboard,
+    // Tab round the dialog.
+    for (const char *name : {"langChip_fr", "contactButton"}) {
+        QWidget *target = part(*window, name);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(window.get(), target->rect().center()));
+    }
+    for (int step = 0; step < 8; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // An accessible press clicks once a short animation is over
+    // (QAbstractButton::animateClick, 100 ms): only its passing shows that
+    // none is left to come.
+    QTest::qWait(300);
+    QCOMPARE(launcher.opened(), QStringList());
+    QCOMPARE(markedLanguage(*window->homePage()), Language::en);
+    QCOMPARE(part<QLabel>(*dialog, "programQuestion")->text(), QStringLiteral("What program do you attend?"));
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(window->applicationServices().updateLink().value(), QStringLiteral("https://example.org/update"));
+    // The page behind is dimmed, not changed: it looks as it does without the dialog.
+    const QImage inert = pageBehind(*window);
+
+    pickRow(dialog, 1);
+    save(dialog);
+    QTRY_VERIFY(isClosed(dialog));
+
+    // Back as it was: every control enabled and offering its actions again,
+    // but the one disabled before the dialog, which stays so.
+    const QList<Control> back = pageControls(*window);
+    QCOMPARE(back.size(), behind.size());
+    for (const Control &control : back) {
+        const bool donate = control.name == QLatin1String("DONATE");
+        QVERIFY2(control.enabled != donate, qPrintable(control.name));
+        QVERIFY2(control.actions.isEmpty() == donate, qPrintable(control.name));
+    }
+    QAccessible::queryAccessibleInterface(part(*window, "contactButton"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(launcher.opened().size(), 1);
+    QVERIFY(launcher.opened().first().endsWith(QStringLiteral("/contact-us/")));
+    QAccessible::queryAccessibleInterface(part(*window, "langChip_fr"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(markedLanguage(*window->homePage()) == Language::fr);
+    window->controller().setLanguage(Language::en);
+    settle();
+    QCOMPARE(pageBehind(*window), inert);
+}
+
+void ProgramFlowTest::focusComesBackToThePage_data()
+{
+    QTest::addColumn<QString>("focusedBefore");
+    QTest::addColumn<QString>("focusedAfter");
+    QTest::newRow("a selector had it") << "langChip_pt"
+                                       << "langChip_pt";
+    QTest::newRow("nothing had it") << ""
+                                    << "pageView";
+}
+
+void ProgramFlowTest::focusComesBackToThePage()
+{
+    QFETCH(QString, focusedBefore);
+    QFETCH(QString, focusedAfter);
+    auto window = std::make_unique<TestWindow>(options());
+    if (!focusedBefore.isEmpty())
+        part(*window, qPrintable(focusedBefore))->setFocus(Qt::TabFocusReason);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    pickRow(dialog, 2);
+    save(dialog);
+    QTRY_VERIFY(isClosed(dialog));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);
+    // And the keys work on the page at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(pageView(*window)->isAncestorOf(QApplication::focusWidget()));
 }
 
 void ProgramFlowTest::nextStartSendsTheQueueSilently()

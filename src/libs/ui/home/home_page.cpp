@@ -233,14 +233,18 @@ void HomePage::showProgramDialog()
     auto *dialog = new ProgramDialog(m_language, overlay);
     m_programDialog = dialog;
     connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::languageRequested);
-    connect(dialog, &ProgramDialog::programChosen, this, [this](const QString &program) {
-        update();
-        Q_EMIT programChosen(program);
-    });
+    connect(dialog, &ProgramDialog::programChosen, this, &HomePage::programChosen);
     overlay->setGeometry(rect());
+    QWidget *focused = window()->focusWidget();
+    m_focusBeforeDialog = m_scrollArea->isAncestorOf(focused) || focused == m_scrollArea ? focused : nullptr;
     dialog->open();
-    if (m_messageHost)
-        m_messageHost->raise();
+    // The page behind the dialog is inert until it closes: neither keys nor
+    // the mouse reach it, and assistive tools find it not enabled, so that
+    // none of its controls can be operated past the dialog. Disabled as a
+    // whole, it keeps each widget's own state: one disabled for a reason of
+    // its own stays so when the page is enabled again.
+    m_scrollArea->setEnabled(false);
+    m_messageHost->raise();
     update();
 }
 
@@ -250,6 +254,13 @@ void HomePage::closeProgramDialog()
         return;
     ModalOverlay *overlay = m_programDialog->overlay();
     m_programDialog = nullptr;
+    m_scrollArea->setEnabled(true);
+    // Back where it was before the dialog, or to the page's view, which the
+    // keys scroll: hidden with the dialog, the focus would stay inside it.
+    QWidget *focusTarget = m_focusBeforeDialog && m_focusBeforeDialog->isVisible() && m_focusBeforeDialog->isEnabled()
+        ? m_focusBeforeDialog.data()
+        : m_scrollArea;
+    focusTarget->setFocus(Qt::OtherFocusReason);
     overlay->hide();
     overlay->deleteLater();
     m_dialogState = DialogState::none;

@@ -137,6 +137,8 @@ private:
     QList<PageBlock *> m_blocks;
     MessageHost *m_messageHost = nullptr;
     QPointer<ProgramDialog> m_programDialog;
+    // Where the keyboard's focus was on the page when the dialog opened.
+    QPointer<QWidget> m_focusBeforeDialog;
     FrameWatcher *m_frameWatcher = nullptr;
 
     // Page sections.
