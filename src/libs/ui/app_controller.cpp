@@ -63,22 +63,26 @@ void AppController::setLanguage(Language language)
     installTranslator(language);
 }
 
+QTranslator *AppController::translatorFor(Language language)
+{
+    auto &translator = m_translators[size_t(language)];
+    if (!translator) {
+        translator = std::make_unique<QTranslator>();
+        if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
+            qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
+    }
+    return translator.get();
+}
+
 void AppController::installTranslator(Language language)
 {
     if (m_installedTranslator)
         QCoreApplication::removeTranslator(m_installedTranslator);
     m_installedTranslator = nullptr;
     // English is the texts' own language: no translator.
-    if (language != Language::en) {
-        auto &translator = m_translators[size_t(language)];
-        if (!translator) {
-            translator = std::make_unique<QTranslator>();
-            if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
-                qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
-        }
-        if (!translator->isEmpty() && QCoreApplication::installTranslator(translator.get()))
-            m_installedTranslator = translator.get();
-    }
+    QTranslator *translator = language == Language::en ? nullptr : translatorFor(language);
+    if (translator && !translator->isEmpty() && QCoreApplication::installTranslator(translator))
+        m_installedTranslator = translator;
     // The toolkit posts LanguageChange to every window; delivered now, every
     // widget has its new texts before the switch returns, in place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

@@ -49,6 +49,8 @@ public:
 private:
     void startServices();
     void showUpdateLink();
+    // The language's catalogue, loaded at its first use.
+    QTranslator *translatorFor(Language language);
     void installTranslator(Language language);
 
     ApplicationServices &m_services;

@@ -27,7 +27,19 @@ HomePage::HomePage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("solvaneHomePage"));
-    buildFrame();
+    makeView();
+    QVBoxLayout *column = makeColumn();
+    column->addWidget(makeLanguageBlock());
+    makeContentBlocks(column);
+    column->addStretch(1);
+    m_scrollArea->setWidget(m_column);
+    // Scrolling reaches the sections still to be made: they are made at once.
+    connect(m_scrollArea->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &HomePage::finishBuilding);
+
+    m_scrollController = new ScrollController(m_scrollArea, this);
+    m_messageHost = new MessageHost(this);
+    m_frameWatcher = new FrameWatcher(this);
+    connect(m_frameWatcher, &FrameWatcher::frameDrawn, this, &HomePage::afterFrame);
     markCurrentLanguage();
     retranslate();
 }
@@ -37,7 +49,7 @@ HomePage::~HomePage()
     end();
 }
 
-void HomePage::buildFrame()
+void HomePage::makeView()
 {
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("pageView"));
@@ -55,34 +67,45 @@ void HomePage::buildFrame()
     // The keys scroll the page while the view has the focus; the view draws
     // no focus of its own.
     new FocusFrame(m_scrollArea);
+}
 
-    m_body = new QWidget();
-    m_body->setObjectName(QStringLiteral("pageColumn"));
-    m_body->setAutoFillBackground(true);
-    QPalette bodyPalette = m_body->palette();
-    bodyPalette.setColor(QPalette::Window, Qt::white);
-    m_body->setPalette(bodyPalette);
-    auto *column = new QVBoxLayout(m_body);
+QVBoxLayout *HomePage::makeColumn()
+{
+    m_column = new QWidget();
+    m_column->setObjectName(QStringLiteral("pageColumn"));
+    m_column->setAutoFillBackground(true);
+    QPalette columnPalette = m_column->palette();
+    columnPalette.setColor(QPalette::Window, Qt::white);
+    m_column->setPalette(columnPalette);
+    auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    return column;
+}
 
-    // 1: the language selectors, top right, 50 from the top and 16 from the right.
-    auto *selectorRow = new PageBlock(QStringLiteral("languageBlock"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
+PageBlock *HomePage::makeLanguageBlock()
+{
+    // Top right, 50 from the top and 16 from the right.
+    auto *block = new PageBlock(QStringLiteral("languageBlock"), std::nullopt, QMargins(0, 50, 16, 0), m_column);
     // One line at the right edge; on a very narrow window (a 320 px screen)
     // the selectors wrap, right-aligned, rather than run off the page.
-    auto *chipRow = new QWidget(selectorRow);
-    chipRow->setObjectName(QStringLiteral("languageSelectors"));
-    auto *chips = new FlowLayout(0, 0, chipRow);
-    chips->setLineAlignment(Qt::AlignRight);
+    auto *row = new QWidget(block);
+    row->setObjectName(QStringLiteral("languageSelectors"));
+    auto *selectors = new FlowLayout(0, 0, row);
+    selectors->setLineAlignment(Qt::AlignRight);
     for (const Language language : allLanguages) {
         LanguageChip *chip = makeLanguageChip(language);
-        chips->addWidget(chip);
+        selectors->addWidget(chip);
         m_langChips.append(chip);
     }
-    selectorRow->contentLayout()->addWidget(chipRow);
-    column->addWidget(selectorRow);
+    block->contentLayout()->addWidget(row);
+    m_blocks.append(block);
+    return block;
+}
 
-    // 2 to 8: the content blocks, each with its background and inner margin.
+void HomePage::makeContentBlocks(QVBoxLayout *column)
+{
+    // In the order of PageSection, each with its background and inner margin.
     const QColor orange = QColor::fromRgba(PageColors::brandOrange);
     const QColor navy = QColor::fromRgba(PageColors::navy);
     struct BlockStyle {
@@ -90,7 +113,7 @@ void HomePage::buildFrame()
         std::optional<QColor> background;
         QMargins margin;
     };
-    const std::array<BlockStyle, 7> styles{{
+    const std::array<BlockStyle, pageSectionCount> styles{{
         {"updateBlock", std::nullopt, QMargins(0, 0, 0, 0)},
         {"heroBlock", orange, QMargins(20, 50, 20, 50)},
         {"pitchBlock", std::nullopt, QMargins(20, 40, 20, 40)},
@@ -99,21 +122,11 @@ void HomePage::buildFrame()
         {"callToActionBlock", navy, QMargins(20, 40, 20, 40)},
         {"privacyBlock", navy, QMargins(0, 20, 0, 20)},
     }};
-    m_blocks.append(selectorRow);
     for (const BlockStyle &style : styles) {
-        auto *block = new PageBlock(QString::fromLatin1(style.name), style.background, style.margin, m_body);
+        auto *block = new PageBlock(QString::fromLatin1(style.name), style.background, style.margin, m_column);
         column->addWidget(block);
         m_blocks.append(block);
     }
-    column->addStretch(1);
-    m_scrollArea->setWidget(m_body);
-    // Scrolling reaches the sections still to be made: they are made at once.
-    connect(m_scrollArea->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &HomePage::finishBuilding);
-
-    m_scrollController = new ScrollController(m_scrollArea, this);
-    m_messageHost = new MessageHost(this);
-    m_frameWatcher = new FrameWatcher(this);
-    connect(m_frameWatcher, &FrameWatcher::frameDrawn, this, &HomePage::afterFrame);
 }
 
 LanguageChip *HomePage::makeLanguageChip(Language language)

@@ -21,6 +21,7 @@ class ProgramDialog;
 struct ChoiceOutcome;
 struct ProgramSubmissionResult;
 class QScrollArea;
+class QVBoxLayout;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
@@ -99,13 +100,19 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The contents of blocks 2 to 8, in reading order (home_page_sections.cpp).
+    // The sections, one per block below the language selectors, in reading
+    // order (home_page_sections.cpp).
     enum class PageSection { updateCard, hero, pitch, resourcesHeader, resourceCards, callToAction, privacy };
     static constexpr int pageSectionCount = int(PageSection::privacy) + 1;
 
     enum class DialogState { none, requested, visible };
 
-    void buildFrame();
+    // The page is a view (a scroll area) over a column of blocks: the
+    // language selectors, then one block per section.
+    void makeView();
+    QVBoxLayout *makeColumn();
+    PageBlock *makeLanguageBlock();
+    void makeContentBlocks(QVBoxLayout *column);
     LanguageChip *makeLanguageChip(Language language);
     QWidget *makeSection(PageSection section);
     // Makes the next section in its block; returns that block.
@@ -132,7 +139,7 @@ private:
 
     ScrollController *m_scrollController = nullptr;
     QScrollArea *m_scrollArea = nullptr;
-    QWidget *m_body = nullptr;
+    QWidget *m_column = nullptr;
     QList<LanguageChip *> m_langChips;
     QList<PageBlock *> m_blocks;
     MessageHost *m_messageHost = nullptr;

@@ -56,8 +56,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *makeLanguageRow();
     DialogLanguageButton *makeLanguageButton(Language language);
     QWidget *makeProgramField();
+    // The dropdown in its outlined box.
+    QWidget *makeFieldBox(QWidget *field);
+    QPushButton *makeSaveButton();
     void fillProgramDropdown();
     // Sets every text in the language of the installed translator.
     void retranslate();

@@ -91,20 +91,24 @@ UpdateCard::UpdateCard(QWidget *parent)
     column->addWidget(m_linkLabel);
     column->addSpacing(8);
 
-    auto *buttons = new QWidget(this);
-    auto *flow = new FlowLayout(8, 8, buttons);
+    column->addWidget(makeButtonRow());
+    setLink(QString());
+    retranslate();
+}
+
+QWidget *UpdateCard::makeButtonRow()
+{
+    auto *row = new QWidget(this);
+    auto *flow = new FlowLayout(8, 8, row);
     flow->addWidget(m_openButton);
     flow->addWidget(m_dismissButton);
-    column->addWidget(buttons);
-
     connect(m_openButton, &QPushButton::clicked, this, [this] { Q_EMIT linkRequested(m_linkText); });
     connect(m_dismissButton, &QPushButton::clicked, this, [this] {
         // At once, before whoever forgets the link has answered.
         hide();
         Q_EMIT dismissed();
     });
-    setLink(QString());
-    retranslate();
+    return row;
 }
 
 UpdateCard::~UpdateCard() = default;

@@ -48,6 +48,8 @@ protected:
 private:
     // Sets every text in the language of the installed translator.
     void retranslate();
+    // Open before Dismiss, wrapping on a narrow page.
+    QWidget *makeButtonRow();
     void styleButtons();
     QRectF panelRect() const;
 

@@ -65,35 +65,44 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
 
 bool ModalOverlay::focusNextPrevChild(bool next)
 {
-    if (!m_panel)
+    const QList<QWidget *> chain = panelTabChain();
+    if (chain.isEmpty())
         return false;
-    QList<QWidget *> chain;
+    const int current = static_cast<int>(chain.indexOf(QApplication::focusWidget()));
+    const int count = static_cast<int>(chain.size());
+    const int target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QList<QWidget *> ModalOverlay::panelTabChain() const
+{
+    if (!m_panel)
+        return {};
+    QList<QWidget *> stops;
     for (QWidget *widget : m_panel->findChildren<QWidget *>()) {
         if (widget->isVisibleTo(m_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
             && !widget->focusProxy())
-            chain.append(widget);
+            stops.append(widget);
     }
-    if (chain.isEmpty())
-        return false;
-    // Order by the panel's own tab order, starting from its first focusable child.
+    if (stops.isEmpty())
+        return {};
+    // In the panel's own tab order from its first stop; a stop that order
+    // does not reach comes last.
     QList<QWidget *> ordered;
-    QWidget *first = chain.first();
-    for (QWidget *cursor = first; cursor;) {
-        if (chain.contains(cursor) && !ordered.contains(cursor))
+    QWidget *first = stops.first();
+    for (QWidget *cursor = first; cursor && ordered.size() < stops.size();) {
+        if (stops.contains(cursor) && !ordered.contains(cursor))
             ordered.append(cursor);
         cursor = cursor->nextInFocusChain();
-        if (cursor == first || ordered.size() == chain.size())
+        if (cursor == first)
             break;
     }
-    for (QWidget *widget : chain) {
+    for (QWidget *widget : std::as_const(stops)) {
         if (!ordered.contains(widget))
             ordered.append(widget);
     }
-    const int current = static_cast<int>(ordered.indexOf(QApplication::focusWidget()));
-    const int count = static_cast<int>(ordered.size());
-    const int target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
-    ordered.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return ordered;
 }
 
 bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -31,5 +31,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The panel's widgets that Tab stops at, in its tab order.
+    QList<QWidget *> panelTabChain() const;
+
     QWidget *m_panel = nullptr;
 };

@@ -57,6 +57,8 @@ private:
     static int linesHeight(const QList<Line> &lines);
     void placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const;
     int arrange(const QRect &area, bool row, bool apply) override;
+    int arrangeRow(const QRect &area, bool apply);
+    int arrangeColumn(const QRect &area, bool apply);
     // A button's action: asks for the organisation's page at `path`.
     std::function<void()> openOrganisationPage(const QString &path);
 

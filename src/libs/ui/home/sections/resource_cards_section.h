@@ -36,7 +36,11 @@ private:
     static QString cardLink(int index);
     // Sets every text in the language of the installed translator.
     void retranslate();
+    // Places the cards inside `area` when `apply` is true, only measures
+    // otherwise; returns the height used.
     int arrange(const QRect &area, bool apply);
+    int arrangeGrid(const QRect &area, bool apply);
+    int arrangeColumn(const QRect &area, bool apply);
 
     QList<ContentCard *> m_cards;
     ParagraphLabel *m_firstDescription = nullptr;
