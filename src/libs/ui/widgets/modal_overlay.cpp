@@ -79,26 +79,28 @@ QList<QWidget *> ModalOverlay::panelTabChain() const
 {
     if (!m_panel)
         return {};
-    QList<QWidget *> stops;
-    for (QWidget *widget : m_panel->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(m_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
-            && !widget->focusProxy())
-            stops.append(widget);
-    }
+    QList<QWidget *> stops = m_panel->findChildren<QWidget *>();
+    stops.removeIf([this](const QWidget *widget) {
+        return !widget->isVisibleTo(m_panel) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)
+            || widget->focusProxy();
+    });
+    return inTabOrder(stops);
+}
+
+QList<QWidget *> ModalOverlay::inTabOrder(const QList<QWidget *> &stops)
+{
     if (stops.isEmpty())
         return {};
-    // In the panel's own tab order from its first stop; a stop that order
-    // does not reach comes last.
+    // From the first stop along the focus chain; a stop the chain does not
+    // reach comes last.
     QList<QWidget *> ordered;
-    QWidget *first = stops.first();
-    for (QWidget *cursor = first; cursor && ordered.size() < stops.size();) {
+    QWidget *cursor = stops.first();
+    do {
         if (stops.contains(cursor) && !ordered.contains(cursor))
             ordered.append(cursor);
         cursor = cursor->nextInFocusChain();
-        if (cursor == first)
-            break;
-    }
-    for (QWidget *widget : std::as_const(stops)) {
+    } while (cursor && cursor != stops.first() && ordered.size() < stops.size());
+    for (QWidget *widget : stops) {
         if (!ordered.contains(widget))
             ordered.append(widget);
     }

@@ -33,6 +33,7 @@ protected:
 private:
     // The panel's widgets that Tab stops at, in its tab order.
     QList<QWidget *> panelTabChain() const;
+    static QList<QWidget *> inTabOrder(const QList<QWidget *> &stops);
 
     QWidget *m_panel = nullptr;
 };
