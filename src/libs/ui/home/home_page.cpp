@@ -282,6 +282,8 @@ void HomePage::closeProgramDialog()
 
 void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 {
+    // An ignored choice was neither sent nor stored (another was being sent,
+    // or registration had ended): there is nothing to tell.
     if (m_ended || outcome.fate == ChoiceOutcome::Fate::ignored)
         return;
     showSubmissionResult(outcome.result);
