@@ -7,6 +7,7 @@
 #include "http_network_module.h"
 
 #include "event_wait.h"
+#include "probes/page_state.h"
 #include "probes/probe_report.h"
 #include "results_table.h"
 #include "samples.h"
@@ -129,10 +130,12 @@ void pauseBetweenFrames(QWidget *window, int &leftover)
 }
 
 // One animated scroll from the top, started by `start`; the time of each of its frames.
-void animateScroll(ScrollController &controller, QWidget *viewport, const std::function<void()> &start, Samples &frames)
+void animateScroll(const ScrollController &controller, QScrollArea &area, const std::function<void()> &start,
+                   Samples &frames)
 {
-    controller.jumpTo(0);
+    area.verticalScrollBar()->setValue(0);
     EventWait::drain(50);
+    QWidget *viewport = area.viewport();
     TickClock clock;
     qApp->installEventFilter(&clock);
     const QMetaObject::Connection stepped
@@ -178,7 +181,7 @@ bool PageBench::run(ResultsTable &table)
     options.endpoint = {m_endpoint, QStringLiteral("bench-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     HomePage *page = window.homePage();
     int frames = 0;
@@ -195,11 +198,11 @@ bool PageBench::run(ResultsTable &table)
         return false;
     }
     EventWait::drain(300); // the stored state is read, the (empty) queue checked, the page made whole
-    if (!page->isFullyBuilt()) {
+    if (!PageState::isWhole(*page)) {
         m_error = QStringLiteral("the page was not made whole after its first frame");
         return false;
     }
-    if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
+    if (PageState::showsProgramDialog(*page)) {
         m_error = QStringLiteral("the page asked for the program although one is stored");
         return false;
     }
@@ -227,7 +230,7 @@ bool PageBench::run(ResultsTable &table)
         floorSwitches.add(msSince(start));
         pauseBetweenFrames(&window, switchLeftovers);
     }
-    if (page->language() != cycle[size_t((m_config.languageSwitches - 1) % 4)]) {
+    if (PageState::markedLanguage(*page) != cycle[size_t((m_config.languageSwitches - 1) % 4)]) {
         m_error = QStringLiteral("the page did not take the language it was given");
         return false;
     }
@@ -293,9 +296,10 @@ bool PageBench::run(ResultsTable &table)
     relayout95.baseline = floorResizes.percentile(95);
 
     // Scroll to the first resource card.
-    QWidget *card = page->firstResourceCard().widget;
-    QScrollArea *area = page->scrollArea();
-    if (!card || !area->widget()) {
+    auto *card = page->findChild<QWidget *>(QStringLiteral("resourceCard1"));
+    auto *area = page->findChild<QScrollArea *>(QStringLiteral("pageView"));
+    ScrollController *pageController = page->findChild<ScrollController *>();
+    if (!card || !area || !area->widget() || !pageController) {
         m_error = QStringLiteral("the first resource card is missing");
         return false;
     }
@@ -324,15 +328,15 @@ bool PageBench::run(ResultsTable &table)
     int pageAnimations = 0;
     for (int i = 0; i < m_config.scrollAnimations; ++i) {
         animateScroll(
-            *page->scrollController(), area->viewport(),
-            [page, card] {
-                page->scrollController()->animateToWidget(card, scrollDurationMs, ScrollController::easeInOut());
+            *pageController, *area,
+            [pageController, card] {
+                pageController->animateToWidget(card, scrollDurationMs, ScrollController::easeInOut());
             },
             scrollFrames);
-        if (page->scrollController()->offset() == target)
+        if (area->verticalScrollBar()->value() == target)
             ++pageAnimations;
         animateScroll(
-            plainController, plainArea.viewport(),
+            plainController, plainArea,
             [&plainController, target] {
                 plainController.animateTo(target, scrollDurationMs, ScrollController::easeInOut());
             },

@@ -8,6 +8,7 @@
 
 #include "event_wait.h"
 #include "local_endpoint.h"
+#include "probes/page_state.h"
 #include "probes/probe_report.h"
 #include "results_table.h"
 #include "samples.h"
@@ -159,14 +160,14 @@ bool SubmissionBench::run(ResultsTable &table)
     options.endpoint = {m_endpoint.url(), QStringLiteral("bench-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     HomePage *page = window.homePage();
-    MessageHost *messages = page->messageHost();
+    auto *messages = page->findChild<MessageHost *>();
     messages->setDisplayDuration(1); // the next message need not wait its turn
     window.show();
     EventWait::drain(300);
-    if (page->isProgramDialogPending() || page->isProgramDialogVisible()) {
+    if (PageState::showsProgramDialog(*page)) {
         m_error = QStringLiteral("the page asked for the program although one is stored");
         return false;
     }
@@ -178,11 +179,14 @@ bool SubmissionBench::run(ResultsTable &table)
         return false;
     }
     qint64 shownNs = 0;
+    QString shownText;
     QColor shownColor;
-    QObject::connect(messages, &MessageHost::messageShown, messages, [&](const QString &, const QColor &background) {
-        shownNs = ProbeReport::monotonicNs();
-        shownColor = background;
-    });
+    QObject::connect(messages, &MessageHost::messageShown, messages,
+                     [&](const QString &text, const QColor &background) {
+                         shownNs = ProbeReport::monotonicNs();
+                         shownText = text;
+                         shownColor = background;
+                     });
 
     // Where the time goes: up to the request's arrival at the endpoint (what
     // Save does before it sends), and the rest.
@@ -196,12 +200,12 @@ bool SubmissionBench::run(ResultsTable &table)
             return false;
         }
         if (shownColor != QColor::fromRgba(HomePage::successMessageColor)) {
-            m_error = QStringLiteral("Save did not end in the success message: %1").arg(messages->currentText());
+            m_error = QStringLiteral("Save did not end in the success message: %1").arg(shownText);
             return false;
         }
         const double elapsed = double(shownNs - start) / 1e6;
         const double toRequest = double(m_endpoint.lastArrivalNs() - start) / 1e6;
-        EventWait::until([messages] { return messages->currentText().isEmpty(); });
+        EventWait::until([messages] { return messages->isHidden(); });
 
         double roundTripToRequest = 0;
         const double roundTrip = bare.roundTrip(&roundTripToRequest);

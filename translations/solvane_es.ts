@@ -205,9 +205,5 @@
         <source>Dismiss</source>
         <translation>Descartar</translation>
     </message>
-    <message>
-        <source>Could not open update link.</source>
-        <translation>No se pudo abrir el enlace de actualización.</translation>
-    </message>
 </context>
 </TS>

@@ -205,9 +205,5 @@
         <source>Dismiss</source>
         <translation>Ignorer</translation>
     </message>
-    <message>
-        <source>Could not open update link.</source>
-        <translation>Impossible d’ouvrir le lien de mise à jour.</translation>
-    </message>
 </context>
 </TS>

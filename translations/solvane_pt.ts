@@ -205,9 +205,5 @@
         <source>Dismiss</source>
         <translation>Descartar</translation>
     </message>
-    <message>
-        <source>Could not open update link.</source>
-        <translation>Não foi possível abrir o link de atualização.</translation>
-    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 // dialog (the first-use question) before it quits. The memory is read once
 // the start-up is over: the page made whole and every picture decoded.
 // Usage: solvane_bench_page_probe [--until-dialog]
+#include "page_state.h"
 #include "probe_report.h"
 
 #include "app_controller.h"
@@ -38,7 +39,7 @@ int main(int argc, char *argv[])
     const qint64 configuredNs = ProbeReport::monotonicNs();
 
     ApplicationServices services;
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     window.show();
     const qint64 shownNs = ProbeReport::monotonicNs();
@@ -53,7 +54,7 @@ int main(int argc, char *argv[])
     QTimer startUpOver;
     startUpOver.setInterval(1);
     QObject::connect(&startUpOver, &QTimer::timeout, page, [page] {
-        if (page->isFullyBuilt() && !FittedImage::hasWaitingPictures())
+        if (PageState::isWhole(*page) && !FittedImage::hasWaitingPictures())
             QCoreApplication::quit();
     });
     // The lambda refers to main()'s locals: only the event loop run below, in
@@ -65,7 +66,7 @@ int main(int argc, char *argv[])
         if (!firstFrameNs)
             firstFrameNs = now;
         if (untilDialog) {
-            if (!page->isProgramDialogVisible() || dialogFrameNs)
+            if (dialogFrameNs || !PageState::showsProgramDialog(*page))
                 return;
             dialogFrameNs = now;
         }
@@ -75,18 +76,17 @@ int main(int argc, char *argv[])
     QTimer::singleShot(20'000, &application, [] { QCoreApplication::exit(4); });
     const int status = QApplication::exec();
 
-    ProbeReport::print(
-        {{QStringLiteral("createdNs"), ProbeReport::createdNs()},
-         {QStringLiteral("mainNs"), mainNs},
-         {QStringLiteral("applicationNs"), applicationNs},
-         {QStringLiteral("configuredNs"), configuredNs},
-         {QStringLiteral("shownNs"), shownNs},
-         {QStringLiteral("firstFrameNs"), firstFrameNs},
-         {QStringLiteral("dialogFrameNs"), dialogFrameNs},
-         {QStringLiteral("dialogRequested"), page->isProgramDialogPending() || page->isProgramDialogVisible()},
-         {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
-         {QStringLiteral("vmHwmAtFrameKiB"), vmHwmAtFrameKiB},
-         {QStringLiteral("width"), window.width()},
-         {QStringLiteral("height"), window.height()}});
+    ProbeReport::print({{QStringLiteral("createdNs"), ProbeReport::createdNs()},
+                        {QStringLiteral("mainNs"), mainNs},
+                        {QStringLiteral("applicationNs"), applicationNs},
+                        {QStringLiteral("configuredNs"), configuredNs},
+                        {QStringLiteral("shownNs"), shownNs},
+                        {QStringLiteral("firstFrameNs"), firstFrameNs},
+                        {QStringLiteral("dialogFrameNs"), dialogFrameNs},
+                        {QStringLiteral("dialogRequested"), PageState::showsProgramDialog(*page)},
+                        {QStringLiteral("vmHwmKiB"), ProbeReport::statusKiB("VmHWM")},
+                        {QStringLiteral("vmHwmAtFrameKiB"), vmHwmAtFrameKiB},
+                        {QStringLiteral("width"), window.width()},
+                        {QStringLiteral("height"), window.height()}});
     return status;
 }

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     // The services, the window presenting them, and the controller between
     // the two; the services start once the window has drawn its first frame.
     ApplicationServices services;
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     window.show();
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::showAndActivate);

@@ -49,7 +49,7 @@ public:
     explicit TestWindow(ProgramRegistrationOptions options = offlinePageOptions(),
                         PageBuilding building = PageBuilding::whole)
         : TestServices(std::move(options))
-        , MainWindow(services)
+        , MainWindow()
         , m_controller(services, *homePage())
     {
         if (building == PageBuilding::whole)
@@ -71,7 +71,7 @@ class TestPage
 public:
     explicit TestPage(ProgramRegistrationOptions options = offlinePageOptions())
         : TestServices(std::move(options))
-        , HomePage(services.updateLink())
+        , HomePage()
         , m_controller(services, *this)
     {
         finishBuilding();

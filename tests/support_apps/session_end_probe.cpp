@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     options.endpoint = {QUrl(arguments.at(3)), QStringLiteral("test-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     window.show();
     // As a user's Save: once the window has drawn its first frame, after

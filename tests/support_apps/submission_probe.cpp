@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     options.endpoint = {QUrl(arguments.at(2)), QStringLiteral("test-token")};
     options.networkModule = linkedNetworkModule;
     ApplicationServices services(options);
-    HomePage page(services.updateLink());
+    HomePage page;
     AppController controller(services, page);
     QTimer::singleShot(0, &controller, [&controller, program = arguments.at(3)] { controller.submitChoice(program); });
     return QApplication::exec();

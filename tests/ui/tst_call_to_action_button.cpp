@@ -4,9 +4,9 @@
 
 #include "home/call_to_action_button.h"
 #include "home/home_page.h"
-#include "home/sections/call_to_action_section.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "temp_preferences.h"
 #include "theme/app_theme.h"
 
@@ -31,9 +31,10 @@ QColor surfaceColor(CallToActionButton &button)
     return button.grab().toImage().pixelColor(CallToActionButton::horizontalPadding / 2, button.height() / 2);
 }
 
-QString accessibleName(QWidget *widget)
+// The hover shows in the caption: " >" joins the label.
+bool showsHover(const CallToActionButton &button)
 {
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    return button.caption().endsWith(QStringLiteral(" >"));
 }
 
 } // namespace
@@ -91,7 +92,7 @@ void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour()
     QCOMPARE(surfaceColor(*button), color);
 
     movePointer(&window, button->geometry().center());
-    QVERIFY(button->isHovering());
+    QVERIFY(showsHover(*button));
     QCOMPARE(button->backgroundColor(), hovered);
     QCOMPARE(surfaceColor(*button), hovered);
     // The caption is drawn in the label colour.
@@ -102,7 +103,7 @@ void CallToActionButtonTest::coloursFollowTheBrightnessOfTheColour()
     QVERIFY(labelDrawn);
 
     movePointer(&window, QPoint(5, 5));
-    QVERIFY(!button->isHovering());
+    QVERIFY(!showsHover(*button));
     QCOMPARE(surfaceColor(*button), color);
 }
 
@@ -146,11 +147,10 @@ void CallToActionButtonTest::aTapRunsTheActionOnceAndKeepsTheHover()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     movePointer(&window, button->geometry().center());
-    QVERIFY(button->isHovering());
+    QVERIFY(showsHover(*button));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
     QCoreApplication::processEvents();
     QCOMPARE(taps, 1);
-    QVERIFY(button->isHovering());
     QCOMPARE(button->caption(), QStringLiteral("CONTACT US >"));
 }
 
@@ -162,22 +162,20 @@ void CallToActionButtonTest::hoverSurvivesALanguageSwitch()
     window.resize(1000, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    HomePage *page = window.homePage();
-    CallToActionButton *donate = page->callToActionSection()->donateButton();
+    auto *donate = part<CallToActionButton>(window, "donateButton");
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    page->scrollArea()->ensureWidgetVisible(donate);
+    pageView(window)->ensureWidgetVisible(donate);
     movePointer(&window, donate->mapTo(&window, donate->rect().center()));
-    QVERIFY(donate->isHovering());
+    QVERIFY(showsHover(*donate));
 
     window.controller().setLanguage(Language::fr);
     QCoreApplication::processEvents();
-    QVERIFY(donate->isHovering());
     QCOMPARE(donate->caption(), QStringLiteral("FAIRE UN DON >"));
     QCOMPARE(accessibleName(donate), QStringLiteral("FAIRE UN DON"));
-    QCOMPARE(page->callToActionSection()->contactButton()->caption(), QStringLiteral("CONTACTEZ-NOUS"));
+    QCOMPARE(part<CallToActionButton>(window, "contactButton")->caption(), QStringLiteral("CONTACTEZ-NOUS"));
 }
 
 QTEST_MAIN(CallToActionButtonTest)

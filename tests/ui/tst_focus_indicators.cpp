@@ -10,6 +10,7 @@
 #include "home/program_dialog.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "settle.h"
 #include "temp_preferences.h"
 #include "theme/color_rules.h"
@@ -83,8 +84,8 @@ void FocusIndicatorsTest::everyControlShowsItsFocus()
     HomePage *page = window.homePage();
     QWidget *root = page;
     if (dialog) {
-        QTRY_VERIFY(page->programDialog() && page->programDialog()->isVisible());
-        root = page->programDialog();
+        QTRY_VERIFY(shownDialog(*page));
+        root = shownDialog(*page);
     }
     settle();
     const QList<QWidget *> controls = focusableControls(root);

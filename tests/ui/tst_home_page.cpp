@@ -6,13 +6,13 @@
 #include "home/content_card.h"
 #include "home/home_page.h"
 #include "home/program_option.h"
-#include "home/sections/hero_section.h"
-#include "home/sections/pitch_section.h"
 #include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "paint_count.h"
 #include "temp_preferences.h"
+#include "theme/app_theme.h"
 #include "widgets/fitted_image.h"
 #include "widgets/language_chip.h"
 #include "widgets/message_host.h"
@@ -60,22 +60,20 @@ struct PageState {
 
 bool settle(MainWindow &window, PageState &state)
 {
-    HomePage *page = window.homePage();
-    if (!QTest::qWaitFor(
-            [page] { return !page->scrollController()->isAnimating() && !FittedImage::hasWaitingPictures(); }))
+    const ScrollController *scroll = window.findChild<ScrollController *>();
+    if (!QTest::qWaitFor([scroll] { return !scroll->isAnimating() && !FittedImage::hasWaitingPictures(); }))
         return false;
     QCoreApplication::sendPostedEvents();
-    state.scrollOffset = page->scrollArea()->verticalScrollBar()->value();
+    state.scrollOffset = pageView(window)->verticalScrollBar()->value();
     state.image = window.grab().toImage();
     return true;
 }
 
 // Something a user does to the window. `tabStops` collects where Tab goes.
-enum class UserAction { switchLanguage, resizeAcrossEveryThreshold, scrollToFirstResourceCard, tabThroughEveryStop };
+enum class UserAction { switchLanguage, resizeAcrossEveryThreshold, tapTheLearnerCard, tabThroughEveryStop };
 
 void perform(UserAction action, TestWindow &window, QStringList &tabStops)
 {
-    HomePage *page = window.homePage();
     switch (action) {
     case UserAction::switchLanguage:
         window.controller().setLanguage(Language::fr);
@@ -85,8 +83,9 @@ void perform(UserAction action, TestWindow &window, QStringList &tabStops)
         for (const int width : {1000, 701, 699, 651, 649, 601, 599, 360, 900})
             window.resize(width, 800);
         return;
-    case UserAction::scrollToFirstResourceCard:
-        page->scrollToFirstResourceCard();
+    case UserAction::tapTheLearnerCard:
+        // The card that jumps to the first resource, which may not be made yet.
+        part<QAbstractButton>(window, "learnerCard")->click();
         return;
     case UserAction::tabThroughEveryStop:
         // Round the whole cycle, back to where it started.
@@ -178,15 +177,16 @@ void HomePageTest::textsFollowTheLanguageInPlace()
     QFETCH(QString, programRow);
     QFETCH(QString, shortLabel);
     TestPage page(offlinePageOptions());
-    PitchSection *pitch = page.pitchSection();
-    ParagraphLabel *shareText = pitch->shareText();
+    const QPointer<ContentCard> learnerCard = part<ContentCard>(page, "learnerCard");
+    const QPointer<ParagraphLabel> shareText = part<ParagraphLabel>(page, "shareText");
 
     page.controller().setLanguage(language);
 
     // The same widgets, their texts replaced before the switch returns.
-    QCOMPARE(page.pitchSection(), pitch);
-    QCOMPARE(pitch->shareText(), shareText);
-    QCOMPARE(pitch->learnerCard()->title(), title);
+    QVERIFY(learnerCard && shareText);
+    QCOMPARE(part<ContentCard>(page, "learnerCard"), learnerCard);
+    QCOMPARE(part<ParagraphLabel>(page, "shareText"), shareText);
+    QCOMPARE(learnerCard->text(), title);
     QCOMPARE(shareText->plainText(), paragraphWithLink);
     const ProgramOption first = programOptions().constFirst();
     QCOMPARE(first.value, QStringLiteral("I do not attend a Velmora program"));
@@ -206,7 +206,7 @@ void HomePageTest::aLanguageSwitchDrawsTheWindowOnce()
     // it was asked for: only the passing of a few intervals shows that none
     // is left to come (here and below).
     QTest::qWait(50);
-    PaintCount heroTitle(window.homePage()->heroSection()->title());
+    PaintCount heroTitle(part(window, "heroTitle"));
     for (const Language language : {Language::es, Language::fr, Language::en}) {
         heroTitle.paints = 0;
         window.controller().setLanguage(language);
@@ -223,7 +223,7 @@ void HomePageTest::everyPageStartsInEnglish()
         first.controller().setLanguage(Language::fr);
     }
     TestPage page(offlinePageOptions());
-    QCOMPARE(page.language(), Language::en);
+    QCOMPARE(markedLanguage(page), Language::en);
     QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF000000));
     for (const char *code : {"es", "pt", "fr"})
         QCOMPARE(chip(page, code)->textColor(), QColor(0xFF9E9E9E));
@@ -250,10 +250,11 @@ void HomePageTest::selectorsAreNamedButtons()
 void HomePageTest::tappingALanguageRecoloursTheSelectors()
 {
     TestPage page(offlinePageOptions());
-    QSignalSpy switched(&page.controller(), &AppController::languageChanged);
+    QSignalSpy requested(&page, &HomePage::languageRequested);
     QTest::mouseClick(chip(page, "fr"), Qt::LeftButton);
-    QCOMPARE(page.language(), Language::fr);
-    QCOMPARE(switched.count(), 1);
+    QCOMPARE(requested.count(), 1);
+    // The catalogue installed: the page's texts are French.
+    QCOMPARE(accessibleName(part(page, "privacyLink")), QStringLiteral("Politique de confidentialité"));
     QCOMPARE(chip(page, "fr")->textColor(), QColor(0xFF000000));
     QCOMPARE(chip(page, "en")->textColor(), QColor(0xFF9E9E9E));
 }
@@ -267,7 +268,7 @@ void HomePageTest::tappingTheCurrentLanguageChangesNothing()
     QTRY_VERIFY(!FittedImage::hasWaitingPictures());
     const QImage before = page.grab().toImage();
     QTest::mouseClick(chip(page, "en"), Qt::LeftButton);
-    QCOMPARE(page.language(), Language::en);
+    QCOMPARE(markedLanguage(page), Language::en);
     QTest::mouseMove(&page, QPoint(1, 1)); // no hover left on the selector
     QTRY_COMPARE(page.grab().toImage(), before);
 }
@@ -281,10 +282,10 @@ void HomePageTest::selectorsWorkFromTheKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), chip(page, "es"));
     QTest::keyClick(chip(page, "es"), Qt::Key_Space);
-    QCOMPARE(page.language(), Language::es);
+    QCOMPARE(markedLanguage(page), Language::es);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(chip(page, "pt"), Qt::Key_Return);
-    QTRY_COMPARE(page.language(), Language::pt);
+    QTRY_COMPARE(markedLanguage(page), Language::pt);
 }
 
 void HomePageTest::launchFailureIsReportedInTheCurrentLanguage_data()
@@ -308,21 +309,23 @@ void HomePageTest::launchFailureIsReportedInTheCurrentLanguage()
     LauncherSpy launcher(answer);
     launcher.setDelay(50);
     TestPage page(offlinePageOptions());
-    const QString link = QStringLiteral("https://example.org/a path?q=1");
-    auto launch = page.controller().openLink(link);
+    QSignalSpy shown(messages(page), &MessageHost::messageShown);
+    auto launch = page.controller().openLink(QStringLiteral("https://example.org/a%20path?q=1"));
     // The language that counts is the one current when the answer arrives.
     page.controller().setLanguage(language);
     QCoro::waitFor(launch);
     QCOMPARE(launcher.opened().size(), 1);
-    QCOMPARE(page.messageHost()->currentText(), prefix + link);
-    QVERIFY(!page.messageHost()->currentBackground());
+    QCOMPARE(shown.count(), 1);
+    // The link as shown: its escapes decoded; on the theme's own background.
+    QCOMPARE(shown.first().at(0).toString(), prefix + QStringLiteral("https://example.org/a path?q=1"));
+    QCOMPARE(shown.first().at(1).value<QColor>(), AppTheme::light().messageBackground());
 }
 
 void HomePageTest::launchSuccessShowsNothing()
 {
     LauncherSpy launcher(LauncherSpy::Answer::opened);
     TestPage page(offlinePageOptions());
-    QSignalSpy shown(page.messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(page), &MessageHost::messageShown);
     QCoro::waitFor(page.controller().openLink(QStringLiteral("https://example.org/")));
     QCOMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/")});
     QCOMPARE(shown.count(), 0);
@@ -333,7 +336,7 @@ void HomePageTest::launchFailureAfterThePageHasGoneShowsNothing()
     LauncherSpy launcher(LauncherSpy::Answer::refused);
     launcher.setDelay(50);
     auto page = std::make_unique<TestPage>(offlinePageOptions());
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*page), &MessageHost::messageShown);
     auto launch = page->controller().openLink(QStringLiteral("https://example.org/"));
     page.reset();
     QCoro::waitFor(launch); // must neither crash nor touch the destroyed page
@@ -346,17 +349,19 @@ void HomePageTest::messagesWaitTheirTurnAndKeepTheirLanguage()
     TestPage page(offlinePageOptions());
     page.resize(800, 600);
     page.show();
-    MessageHost *host = page.messageHost();
+    MessageHost *host = messages(page);
     host->setDisplayDuration(150);
+    QSignalSpy shown(host, &MessageHost::messageShown);
     QCoro::waitFor(page.controller().openLink(QStringLiteral("a")));
     page.controller().setLanguage(Language::fr);
     QCoro::waitFor(page.controller().openLink(QStringLiteral("b")));
     // The first keeps its English text after the switch; the second waits.
-    QCOMPARE(host->currentText(), QStringLiteral("Could not open link: a"));
-    QCOMPARE(host->queuedCount(), 1);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(accessibleName(host), QStringLiteral("Could not open link: a"));
     QVERIFY(host->isVisible());
     QVERIFY(host->geometry().bottom() < page.height() && host->geometry().left() > 0);
-    QTRY_COMPARE(host->currentText(), QStringLiteral("Impossible d'ouvrir le lien : b"));
+    QTRY_COMPARE(shown.count(), 2);
+    QCOMPARE(accessibleName(host), QStringLiteral("Impossible d'ouvrir le lien : b"));
     QTRY_VERIFY(!host->isVisible());
 }
 
@@ -411,7 +416,7 @@ void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne_data()
     QTest::addColumn<UserAction>("action");
     QTest::newRow("language switch") << UserAction::switchLanguage;
     QTest::newRow("resize across every threshold") << UserAction::resizeAcrossEveryThreshold;
-    QTest::newRow("scroll to the first resource card") << UserAction::scrollToFirstResourceCard;
+    QTest::newRow("tap on the learner card") << UserAction::tapTheLearnerCard;
     QTest::newRow("Tab through every stop") << UserAction::tabThroughEveryStop;
 }
 
@@ -422,7 +427,7 @@ void HomePageTest::scrollBarIsThereOnceThePageIsShown()
     window.resize(900, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QScrollArea *view = window.homePage()->scrollArea();
+    QScrollArea *view = pageView(window);
     QScrollBar *bar = view->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible());
     QVERIFY(bar->maximum() > 0);
@@ -454,13 +459,13 @@ void HomePageTest::pageStillBeingBuiltEndsAsAWholeOne()
         connect(
             page, &HomePage::frameDrawn, page,
             [&] {
-                wholeAtFirstFrame = page->isFullyBuilt();   // clazy:exclude=lambda-in-connect
+                wholeAtFirstFrame = isWhole(*page);         // clazy:exclude=lambda-in-connect
                 perform(action, window, building.tabStops); // clazy:exclude=lambda-in-connect
             },
             Qt::SingleShotConnection);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(page->isFullyBuilt());
+        QTRY_VERIFY(isWhole(*page));
         QVERIFY2(!wholeAtFirstFrame, "nothing was left to build after the first frame");
         QVERIFY(settle(window, building));
     }
@@ -477,7 +482,7 @@ void HomePageTest::windowHasItsCaptionAndFitsTheScreen()
     QVERIFY(window.width() <= std::max(available.width(), MainWindow::minimumWindowSize.width()));
     QVERIFY(window.height() <= std::max(available.height(), MainWindow::minimumWindowSize.height()));
     QCOMPARE(window.minimumSize(), MainWindow::minimumWindowSize);
-    QCOMPARE(window.homePage()->language(), Language::en);
+    QCOMPARE(markedLanguage(*window.homePage()), Language::en);
 }
 
 void HomePageTest::secondStartBringsTheWindowToTheFront()

@@ -11,6 +11,7 @@
 #include "home/program_dialog.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "temp_preferences.h"
 #include "widgets/language_chip.h"
 
@@ -150,7 +151,7 @@ MainWindow &PageFontsTest::windowAtScale(qreal scale)
     m_window = std::make_unique<TestWindow>(offlinePageOptions());
     m_window->show();
     HomePage *page = m_window->homePage();
-    if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([page] { return shownDialog(*page); }, 5000))
         qWarning("the program dialog did not open");
     m_windowScale = scale;
     return *m_window;

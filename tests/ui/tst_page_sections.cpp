@@ -14,6 +14,7 @@
 #include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "paint_count.h"
 #include "services/update_link.h"
 #include "settings/site_links.h"
@@ -29,6 +30,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -77,7 +79,7 @@ void resizeWindow(MainWindow &window, int width, int height = 800)
 // under the pointer (not the one aimed at) receives it.
 void tapAt(MainWindow &window, QWidget *target, QPoint local)
 {
-    window.homePage()->scrollArea()->ensureWidgetVisible(target, 0, 0);
+    pageView(window)->ensureWidgetVisible(target, 0, 0);
     settle();
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, target->mapTo(&window, local));
     settle();
@@ -107,6 +109,15 @@ QString https(const QString &host, const char *path)
 QWidget *actionNamed(const HomePage &page, const QString &objectName)
 {
     return page.findChild<QWidget *>(objectName);
+}
+
+// The four resource cards, in reading order.
+QList<ContentCard *> resourceCards(const QObject &root)
+{
+    QList<ContentCard *> cards;
+    for (const char *name : {"resourceCard1", "resourceCard2", "resourceCard3", "resourceCard4"})
+        cards.append(part<ContentCard>(root, name));
+    return cards;
 }
 
 } // namespace
@@ -184,11 +195,12 @@ void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
         const QString from = QStringLiteral(" (from %1)").arg(startWidth);
         QCOMPARE(page->width(), windowWidth);
 
-        const HeroSection *hero = page->heroSection();
+        const auto *hero = part(*page, "hero");
         QCOMPARE(hero->width(), windowWidth - 40);
-        const QRect image = geometryIn(hero->image(), hero);
-        const QRect intro = geometryIn(hero->intro(), hero);
-        QVERIFY2(hero->isRow() == heroRow, qPrintable(QStringLiteral("hero") + from));
+        const QRect image = geometryIn(part(*hero, "heroImage"), hero);
+        const QRect intro = geometryIn(part(*hero, "heroIntro"), hero);
+        // In a row, the picture stands beside the intro; in a column, above it.
+        QVERIFY2((intro.left() > image.right()) == heroRow, qPrintable(QStringLiteral("hero") + from));
         if (heroRow) {
             QCOMPARE(image.size(), QSize(200, 200));
             QCOMPARE(intro.left(), image.right() + 1 + 20);
@@ -200,10 +212,10 @@ void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
             QCOMPARE(intro.top(), image.bottom() + 1);
         }
 
-        const PitchSection *pitch = page->pitchSection();
-        const QRect learner = geometryIn(pitch->learnerCard(), pitch);
-        const QRect share = geometryIn(pitch->shareCard(), pitch);
-        QVERIFY2(pitch->isRow() == pitchRow, qPrintable(QStringLiteral("pitch") + from));
+        const auto *pitch = part(*page, "pitch");
+        const QRect learner = geometryIn(part(*pitch, "learnerCard"), pitch);
+        const QRect share = geometryIn(part(*pitch, "shareCard"), pitch);
+        QVERIFY2((share.top() == learner.top()) == pitchRow, qPrintable(QStringLiteral("pitch") + from));
         if (pitchRow) {
             QCOMPARE(learner.top(), share.top());
             QCOMPARE(share.left(), learner.right() + 1 + 24);
@@ -214,9 +226,8 @@ void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
             QCOMPARE(share.width(), pitch->width());
         }
 
-        const ResourceCardsSection *resources = page->resourceCardsSection();
-        const QList<ContentCard *> &cards = resources->cards();
-        QVERIFY2(resources->isGrid() == gridRow, qPrintable(QStringLiteral("grid") + from));
+        const QList<ContentCard *> cards = resourceCards(*page);
+        QVERIFY2((cards[1]->y() == cards[0]->y()) == gridRow, qPrintable(QStringLiteral("grid") + from));
         if (gridRow) {
             QCOMPARE(cards[1]->y(), cards[0]->y());
             QCOMPARE(cards[3]->y(), cards[2]->y());
@@ -227,12 +238,14 @@ void PageSectionsTest::layoutsFollowTheWidthInsideTheMargins()
                 QCOMPARE(cards[index]->y(), cards[index - 1]->geometry().bottom() + 1 + 24);
         }
 
-        const CallToActionSection *appeal = page->callToActionSection();
-        const QRect heading = geometryIn(appeal->heading(), appeal);
-        const QRect body = geometryIn(appeal->body(), appeal);
-        const QRect donate = geometryIn(appeal->donateButton(), appeal);
-        const QRect contact = geometryIn(appeal->contactButton(), appeal);
-        QVERIFY2(appeal->isRow() == callToActionRow, qPrintable(QStringLiteral("call to action") + from));
+        const auto *appeal = part(*page, "callToAction");
+        const QRect heading = geometryIn(part(*appeal, "callToActionHeading"), appeal);
+        const QRect body = geometryIn(part(*appeal, "callToActionBody"), appeal);
+        const QRect donate = geometryIn(part(*appeal, "donateButton"), appeal);
+        const QRect contact = geometryIn(part(*appeal, "contactButton"), appeal);
+        // In a row, the buttons stand beside the text; in a column, below it.
+        QVERIFY2((donate.top() < body.bottom()) == callToActionRow,
+                 qPrintable(QStringLiteral("call to action") + from));
         if (callToActionRow) {
             QCOMPARE(heading.left(), 0);
             QCOMPARE(body.top(), heading.bottom() + 1 + 8);
@@ -313,8 +326,8 @@ void PageSectionsTest::privacyLineIsATapTargetOnItsLineOnly()
     auto window = shownWindow(1000);
     QVERIFY(window);
     HomePage *page = window->homePage();
-    PrivacySection *line = page->privacySection();
-    auto *section = page->findChild<PageBlock *>(QStringLiteral("privacySection"));
+    auto *line = part(*page, "privacyLink");
+    auto *section = part<PageBlock>(*page, "privacyBlock");
     QVERIFY(line && section);
     QCOMPARE(line->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(line->width(), section->width());
@@ -351,16 +364,19 @@ void PageSectionsTest::pictureThatDoesNotDecodeFallsBackAsAMissingOne()
     ContentCard card(broken, ContentCard::Style{});
     card.setTitle(QStringLiteral("T"));
     card.setDescription(QStringLiteral("d"));
-    QVERIFY(card.image() && !card.image()->isNull()); // its header reads
-    QSignalSpy unreadable(card.image(), &FittedImage::unreadable);
+    auto *image = card.findChild<FittedImage *>();
+    QVERIFY(image && !image->isNull()); // its header reads
+    QVERIFY(!card.findChild<BrokenImageIcon *>());
+    QSignalSpy unreadable(image, &FittedImage::unreadable);
     card.resize(300, card.heightForWidth(300));
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
-    QTRY_VERIFY(card.fallbackIcon());
+    QTRY_VERIFY(card.findChild<BrokenImageIcon *>());
     QCOMPARE(unreadable.size(), 1);
-    QVERIFY(!card.image());
-    QTRY_VERIFY(card.fallbackIcon()->isVisible());
-    QCOMPARE(card.fallbackIcon()->size(), QSize(50, 50));
+    QTRY_VERIFY(!card.findChild<FittedImage *>());
+    auto *icon = card.findChild<BrokenImageIcon *>();
+    QTRY_VERIFY(icon->isVisible());
+    QCOMPARE(icon->size(), QSize(50, 50));
 }
 
 void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
@@ -374,11 +390,12 @@ void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
     };
     std::unique_ptr<ContentCard> missing = card(QStringLiteral(":/assets/images/no-such-picture.png"));
     std::unique_ptr<ContentCard> present = card(QStringLiteral(":/assets/images/time4-300x295.png"));
-    QVERIFY(!missing->image());
-    BrokenImageIcon *icon = missing->fallbackIcon();
+    QVERIFY(!missing->findChild<FittedImage *>());
+    auto *icon = missing->findChild<BrokenImageIcon *>();
     QVERIFY(icon);
-    QVERIFY(present->image() && !present->image()->isNull());
-    QVERIFY(!present->fallbackIcon());
+    auto *picture = present->findChild<FittedImage *>();
+    QVERIFY(picture && !picture->isNull());
+    QVERIFY(!present->findChild<BrokenImageIcon *>());
 
     missing->resize(300, missing->heightForWidth(300));
     present->resize(300, present->heightForWidth(300));
@@ -388,7 +405,7 @@ void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
     QVERIFY(QTest::qWaitForWindowExposed(present.get()));
     settle();
     QCOMPARE(icon->size(), QSize(50, 50));
-    QCOMPARE(present->image()->height(), 150);
+    QCOMPARE(picture->height(), 150);
     // The icon stands in the picture's place: the card is 100 shorter.
     QCOMPARE(present->heightForWidth(300) - missing->heightForWidth(300), 100);
     QVERIFY(centredIn(icon->geometry(), missing->width()));
@@ -412,7 +429,7 @@ void PageSectionsTest::missingImageLeavesTheGreyIconAndARowAlignedAtTheTop()
     // the grid's widths are tried until one does.
     auto window = shownWindow(1280);
     QVERIFY(window);
-    const QList<ContentCard *> &cards = window->homePage()->resourceCardsSection()->cards();
+    const QList<ContentCard *> cards = resourceCards(*window);
     bool unequalRowSeen = false;
     for (int width = 1280; width >= 740 && !unequalRowSeen; width -= 20) {
         resizeWindow(*window, width);
@@ -430,8 +447,9 @@ void PageSectionsTest::picturesUseTheirDoubleSizeFilesOnHighDpiScreens()
 {
     const QStringList cards{"time8-300x295", "time4-300x295", "time5-300x295", "time6-300x295"};
     for (const QString &name : cards) {
-        const FittedImage image(QStringLiteral(":/assets/images/") + name + QStringLiteral(".png"));
-        QCOMPARE(image.naturalSize(), QSize(300, 295));
+        const QString path = QStringLiteral(":/assets/images/") + name + QStringLiteral(".png");
+        const FittedImage image(path);
+        QCOMPARE(QImageReader(path).size(), QSize(300, 295));
         QCOMPARE(image.imageForRatio(1.0).size(), QSize(300, 295));
         QCOMPARE(image.imageForRatio(2.0).size(), QSize(600, 590));
     }
@@ -505,69 +523,68 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
     QFETCH(bool, reachesTheEnd);
     auto window = shownWindow(windowSize.width(), windowSize.height());
     QVERIFY(window);
-    HomePage *page = window->homePage();
-    ScrollController *scroll = page->scrollController();
-    QWidget *viewport = page->scrollArea()->viewport();
-    QWidget *firstResource = page->resourceCardsSection()->cards().first();
-    QCOMPARE(page->firstResourceCard().widget.data(), firstResource);
-    QCOMPARE(scroll->offset(), 0);
-    const int cardTop = firstResource->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y();
-    QCOMPARE(cardTop > scroll->maxOffset(), reachesTheEnd);
+    const ScrollController *scroll = window->findChild<ScrollController *>();
+    QScrollArea *view = pageView(*window);
+    QScrollBar *bar = view->verticalScrollBar();
+    QWidget *firstResource = resourceCards(*window).first();
+    QCOMPARE(bar->value(), 0);
+    const int cardTop = firstResource->mapTo(view->widget(), QPoint(0, 0)).y();
+    QCOMPARE(cardTop > bar->maximum(), reachesTheEnd);
 
-    QWidget *learner = page->pitchSection()->learnerCard();
+    auto *learner = part<QAbstractButton>(*window, "learnerCard");
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       learner->mapTo(window.get(), learner->rect().center()));
+    // A move the eye can follow, not a jump.
     QVERIFY(scroll->isAnimating());
+    QCOMPARE(bar->value(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!scroll->isAnimating(), 2000);
     if (reachesTheEnd) {
-        QCOMPARE(scroll->offset(), scroll->maxOffset());
+        QCOMPARE(bar->value(), bar->maximum());
     } else {
-        QCOMPARE(firstResource->mapTo(viewport, QPoint(0, 0)).y(), 0);
-        // Already there: another tap leaves the page where it is.
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        const int offset = scroll->offset();
-        page->scrollToFirstResourceCard();
+        QCOMPARE(firstResource->mapTo(view->viewport(), QPoint(0, 0)).y(), 0);
+        // Already there: another press (the card is out of view now: a
+        // screen reader's) leaves the page where it is.
+        const int offset = bar->value();
+        QAccessible::queryAccessibleInterface(learner)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
         QTRY_VERIFY_WITH_TIMEOUT(!scroll->isAnimating(), 2000);
-        QCOMPARE(scroll->offset(), offset);
+        QCOMPARE(bar->value(), offset);
     }
 }
 
 void PageSectionsTest::languageSwitchReplacesTextsInPlace()
 {
     TestPage page(offlinePageOptions());
-    const QList<QPointer<QWidget>> before{page.heroSection(),
-                                          page.heroSection()->intro(),
-                                          page.pitchSection()->learnerCard(),
-                                          page.pitchSection()->shareText(),
-                                          page.resourcesHeader(),
-                                          page.resourceCardsSection()->cards()[0],
-                                          page.resourceCardsSection()->cards()[3],
-                                          page.callToActionSection()->donateButton(),
-                                          page.privacySection()};
+    const QList<QPointer<QWidget>> before{
+        part(page, "hero"),          part(page, "heroIntro"),           part(page, "learnerCard"),
+        part(page, "shareText"),     part(page, "resourcesHeaderText"), part(page, "resourceCard1"),
+        part(page, "resourceCard4"), part(page, "donateButton"),        part(page, "privacyLink")};
     const QString firstName = SiteLinks::firstResourceName();
     page.controller().setLanguage(Language::fr);
-    for (const QPointer<QWidget> &widget : before)
+    for (const QPointer<QWidget> &widget : before) {
         QVERIFY(widget);
-    QCOMPARE(page.heroSection()->title()->plainText(), QStringLiteral("Solvane"));
-    QVERIFY(page.heroSection()->intro()->plainText().startsWith(QStringLiteral("Peu importe")));
-    QVERIFY(page.heroSection()->intro()->plainText().contains(QStringLiteral("passionnantes.\n\nApprenez")));
-    QCOMPARE(page.pitchSection()->learnerCard()->title(), QStringLiteral("Passionné par la programmation ?"));
-    QVERIFY(page.pitchSection()->shareText()->plainText().contains(
-        QStringLiteral("Remplissez le formulaire et rejoignez")));
-    QCOMPARE(page.resourcesHeader()->plainText(),
+        QCOMPARE(page.findChild<QWidget *>(widget->objectName()), widget.data());
+    }
+    const auto text = [&page](const char *name) { return part<ParagraphLabel>(page, name)->plainText(); };
+    const auto buttonText = [&page](const char *name) { return part<QAbstractButton>(page, name)->text(); };
+    QCOMPARE(text("heroTitle"), QStringLiteral("Solvane"));
+    QVERIFY(text("heroIntro").startsWith(QStringLiteral("Peu importe")));
+    QVERIFY(text("heroIntro").contains(QStringLiteral("passionnantes.\n\nApprenez")));
+    QCOMPARE(buttonText("learnerCard"), QStringLiteral("Passionné par la programmation ?"));
+    QVERIFY(text("shareText").contains(QStringLiteral("Remplissez le formulaire et rejoignez")));
+    QCOMPARE(text("resourcesHeaderText"),
              QStringLiteral("Commencez ou améliorez votre programmation avec ces ressources :"));
-    const QList<ContentCard *> &cards = page.resourceCardsSection()->cards();
-    QCOMPARE(cards[0]->title(), firstName);
-    QCOMPARE(cards[1]->title(), QStringLiteral("Hour of Code"));
-    QCOMPARE(cards[2]->title(), QStringLiteral("Free Code Camp"));
-    QCOMPARE(cards[3]->title(), QStringLiteral("Concevoir et coder"));
-    QCOMPARE(page.callToActionSection()->heading()->plainText(), QStringLiteral("C’est le jour !"));
-    QCOMPARE(page.callToActionSection()->donateButton()->label(), QStringLiteral("FAIRE UN DON"));
-    QCOMPARE(page.privacySection()->text(), QStringLiteral("Politique de confidentialité"));
+    QCOMPARE(buttonText("resourceCard1"), firstName);
+    QCOMPARE(buttonText("resourceCard2"), QStringLiteral("Hour of Code"));
+    QCOMPARE(buttonText("resourceCard3"), QStringLiteral("Free Code Camp"));
+    QCOMPARE(buttonText("resourceCard4"), QStringLiteral("Concevoir et coder"));
+    QCOMPARE(text("callToActionHeading"), QStringLiteral("C’est le jour !"));
+    QCOMPARE(buttonText("donateButton"), QStringLiteral("FAIRE UN DON"));
+    QCOMPARE(buttonText("privacyLink"), QStringLiteral("Politique de confidentialité"));
 
     page.controller().setLanguage(Language::pt);
-    QCOMPARE(cards[1]->title(), QStringLiteral("Hora do Código"));
-    QCOMPARE(cards[0]->title(), firstName);
+    QCOMPARE(buttonText("resourceCard2"), QStringLiteral("Hora do Código"));
+    QCOMPARE(buttonText("resourceCard1"), firstName);
     auto *firstText = page.findChild<ParagraphLabel *>(QStringLiteral("firstResourceText"));
     QVERIFY(firstText);
     QCOMPARE(
@@ -576,8 +593,9 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
             + QStringLiteral(" usa ferramentas e vídeos envolventes que reduzem barreiras para aprender computação. "
                              "Espanhol e inglês."));
     QVERIFY(firstText->runs().endsWith(QStringLiteral("<b>Espanhol e inglês.</b>")));
-    QVERIFY(page.pitchSection()->learnerCard()->accessibleDescription().endsWith(QStringLiteral("começando por ")
-                                                                                 + firstName + QLatin1Char('.')));
+    QVERIFY(part(page, "learnerCard")
+                ->accessibleDescription()
+                .endsWith(QStringLiteral("começando por ") + firstName + QLatin1Char('.')));
 }
 
 void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
@@ -599,8 +617,9 @@ void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
         QWidget *focused = QApplication::focusWidget();
         visited.append(focused->objectName());
         // Tab brings the focused action into view.
-        const QRect inView = QRect(focused->mapTo(page->scrollArea()->viewport(), QPoint(0, 0)), focused->size());
-        QVERIFY2(page->scrollArea()->viewport()->rect().intersects(inView), qPrintable(focused->objectName()));
+        QWidget *viewport = pageView(*page)->viewport();
+        const QRect inView = QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+        QVERIFY2(viewport->rect().intersects(inView), qPrintable(focused->objectName()));
     }
     QCOMPARE(visited, expected);
 }

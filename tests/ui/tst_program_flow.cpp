@@ -6,13 +6,17 @@
 #include "home/home_page.h"
 #include "home/program_dialog.h"
 #include "http_network_module.h"
+#include "launcher_spy.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "services/program_preferences_service.h"
+#include "services/update_link.h"
 #include "settle.h"
 #include "store/preference_store.h"
 #include "temp_preferences.h"
 #include "theme/color_rules.h"
+#include "widgets/fitted_image.h"
 #include "widgets/message_host.h"
 #include "widgets/modal_overlay.h"
 
@@ -29,6 +33,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +68,50 @@ bool isClosed(const QPointer<ProgramDialog> &dialog)
 const QJsonObject registered{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")},
                              {QStringLiteral("hasSeenForm"), true}};
 
+// A control of the page as an assistive tool meets it, walking the window's
+// accessible tree: what it is called, whether it says it is enabled, and
+// what it offers to do.
+struct Control {
+    QPointer<QWidget> widget;
+    QString name;
+    bool enabled = false;
+    QStringList actions;
+};
+
+// The controls under `node` that belong to the page's view (not the dialog,
+// not the messages): whatever is a button or a link or takes the focus.
+void collectPageControls(QAccessibleInterface *node, const QWidget *view, QList<Control> &controls)
+{
+    if (!node)
+        return;
+    auto *widget = qobject_cast<QWidget *>(node->object());
+    const QAccessible::State state = node->state();
+    const QAccessible::Role role = node->role();
+    if (widget && (widget == view || view->isAncestorOf(widget))
+        && (role == QAccessible::Button || role == QAccessible::Link || state.focusable)) {
+        QAccessibleActionInterface *actions = node->actionInterface();
+        controls.append(
+            {widget, node->text(QAccessible::Name), !state.disabled, actions ? actions->actionNames() : QStringList()});
+    }
+    for (int index = 0; index < node->childCount(); ++index)
+        collectPageControls(node->child(index), view, controls);
+}
+
+QList<Control> pageControls(QWidget &window)
+{
+    QList<Control> controls;
+    collectPageControls(QAccessible::queryAccessibleInterface(&window), pageView(window), controls);
+    return controls;
+}
+
+// The page's view as drawn, without what floats over it (the dialog, the
+// messages) and without the scroll bar, which fades in and out on its own.
+QImage pageBehind(QWidget &window)
+{
+    QScrollArea *view = pageView(window);
+    return view->grab(view->rect().adjusted(0, 0, -view->verticalScrollBar()->width(), 0)).toImage();
+}
+
 } // namespace
 
 class ProgramFlowTest : public QObject
@@ -89,6 +139,9 @@ private Q_SLOTS:
     void saveWorksFromTheKeyboard_data();
     void saveWorksFromTheKeyboard();
     void dialogIsFoundByScreenReaders();
+    void pageBehindTheDialogIsInert();
+    void focusComesBackToThePage_data();
+    void focusComesBackToThePage();
     void nextStartSendsTheQueueSilently();
     void queueIsSentInOrderOneAtATime();
     void failedResubmissionKeepsItsValue();
@@ -140,7 +193,7 @@ ProgramRegistrationOptions ProgramFlowTest::options(std::chrono::milliseconds ti
 std::unique_ptr<TestWindow> ProgramFlowTest::openWindow(int width, int height)
 {
     auto window = std::make_unique<TestWindow>(options());
-    window->homePage()->messageHost()->setDisplayDuration(60'000);
+    messages(*window)->setDisplayDuration(60'000);
     window->resize(width, height);
     window->show();
     return window;
@@ -148,10 +201,9 @@ std::unique_ptr<TestWindow> ProgramFlowTest::openWindow(int width, int height)
 
 QPointer<ProgramDialog> ProgramFlowTest::waitForDialog(MainWindow &window)
 {
-    HomePage *page = window.homePage();
-    if (!QTest::qWaitFor([page] { return page->programDialog() && page->programDialog()->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([&window] { return shownDialog(window); }, 5000))
         return nullptr;
-    return page->programDialog();
+    return shownDialog(window);
 }
 
 void ProgramFlowTest::pickRow(ProgramDialog *dialog, int row)
@@ -179,9 +231,7 @@ void ProgramFlowTest::freshInstallAsksOnceAfterTheFirstFrame()
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
     QVERIFY(frames.count() >= 1);
-    QVERIFY(page->isProgramDialogVisible());
-    QVERIFY(!page->isProgramDialogPending());
-    QVERIFY(!dialog->selectedProgram());
+    QCOMPARE(part<QComboBox>(*dialog, "programDropdown")->currentIndex(), -1);
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("Select a program"));
 
     // A second request while it shows does not open another one, not even
@@ -205,10 +255,13 @@ void ProgramFlowTest::registeredUserIsNotAsked()
 {
     m_preferences->writeFile(preferencesJson(registered));
     auto window = openWindow();
-    // Whole only after the frame at which a requested dialog would have opened.
-    QTRY_VERIFY(window->homePage()->isFullyBuilt());
-    QVERIFY(!window->homePage()->programDialog());
-    QVERIFY(!window->homePage()->isProgramDialogPending());
+    // Whole only after the frame at which a requested dialog would have
+    // opened; and no dialog after the frame that follows either.
+    QTRY_VERIFY(isWhole(*window->homePage()));
+    QSignalSpy frames(window->homePage(), &HomePage::frameDrawn);
+    window->homePage()->update();
+    QTRY_VERIFY(!frames.isEmpty());
+    QVERIFY(!window->findChild<ProgramDialog *>());
     QCOMPARE(m_endpoint->requests().size(), 0);
 }
 
@@ -280,18 +333,25 @@ void ProgramFlowTest::rowFiveSendsItsValueInEveryLanguage()
 void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
 {
     // The window, page and dialog can be gone before what the dialog's
-    // closing set off has run (here they go in the very moment the dialog
-    // closes, as when the window is destroyed right after a Save): what runs
-    // then must not touch them.
+    // closing set off has run (here they go right after the outcome is shown
+    // and the dialog closes, before anything that posted is delivered, as
+    // when the window is destroyed right after a Save): what runs then must
+    // not touch them.
     auto window = openWindow();
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
     QPointer<HomePage> page = window->homePage();
     bool closed = false;
-    connect(page, &HomePage::programDialogClosed, this, [&] {
+    const auto closeWindow = [&] {
         closed = true;
         window.reset();
-    });
+    };
+    // The outcome's message comes in the same call that closes the dialog;
+    // a queued call posted then runs before what the closing posts.
+    connect(
+        messages(*window), &MessageHost::messageShown, this,
+        [this, closeWindow] { QMetaObject::invokeMethod(this, closeWindow, Qt::QueuedConnection); },
+        Qt::SingleShotConnection);
     pickRow(dialog, 4);
     save(dialog);
     QTRY_VERIFY(closed);
@@ -308,8 +368,8 @@ void ProgramFlowTest::windowGoneAsTheDialogClosesLeavesNothingBehind()
 
     // A new window in the same process asks nothing and sends nothing again.
     auto next = openWindow();
-    QTRY_VERIFY(next->homePage()->isFullyBuilt());
-    QVERIFY(!next->homePage()->programDialog());
+    QTRY_VERIFY(isWhole(*next->homePage()));
+    QVERIFY(!next->findChild<ProgramDialog *>());
     QCOMPARE(m_endpoint->requests().size(), 1);
 }
 
@@ -321,7 +381,7 @@ void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
     save(dialog); // error line in English
     pickRow(dialog, 2);
     QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("dialogLanguage_fr")), Qt::LeftButton);
-    QCOMPARE(window->homePage()->language(), Language::fr);
+    QCOMPARE(markedLanguage(*window->homePage()), Language::fr);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programQuestion"))->text(),
              QStringLiteral("À quel programme participez-vous ?"));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldCaption"))->text(),
@@ -329,7 +389,7 @@ void ProgramFlowTest::languageButtonsSwitchPageAndDialogKeepingTheSelection()
     QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"))->text(),
              QStringLiteral("Enregistrer"));
     QCOMPARE(dialog->closedFieldText(), QStringLiteral("École Istrelo"));
-    QCOMPARE(dialog->selectedProgram(), QStringLiteral("Istrelo School"));
+    QCOMPARE(part<QComboBox>(*dialog, "programDropdown")->currentData().toString(), QStringLiteral("Istrelo School"));
     // The error line keeps the wording it was produced in.
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("programFieldError"))->text(),
              QStringLiteral("Please select an option"));
@@ -366,8 +426,7 @@ void ProgramFlowTest::outcomeOfSave()
     TestWindow window(pageOptions);
     window.resize(1000, 700);
     window.show();
-    HomePage *page = window.homePage();
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(window), &MessageHost::messageShown);
     QPointer<ProgramDialog> dialog = waitForDialog(window);
     QVERIFY(dialog);
     pickRow(dialog, 1);
@@ -382,7 +441,7 @@ void ProgramFlowTest::outcomeOfSave()
     QVERIFY(storedPreferences(*m_preferences).value(QStringLiteral("hasSeenForm")).toBool());
 
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
-    QTRY_VERIFY(!page->isProgramDialogVisible());
+    QVERIFY(!shownDialog(window));
     QVERIFY(!window.registration().isSubmitting());
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), message);
@@ -397,10 +456,11 @@ void ProgramFlowTest::outcomeMessagesMeetContrastAA()
 {
     m_preferences->writeFile(preferencesJson(registered));
     TestPage page(options());
-    MessageHost *host = page.messageHost();
+    MessageHost *host = messages(page);
     for (const QRgb background : {HomePage::successMessageColor, HomePage::failureMessageColor}) {
+        // The message before has gone: this one shows at once.
         host->setDisplayDuration(1);
-        QTRY_VERIFY(host->currentText().isEmpty());
+        QTRY_VERIFY(host->isHidden());
         host->showMessage(QStringLiteral("message"), QColor::fromRgba(background));
         const QColor text
             = host->findChild<QLabel *>(QStringLiteral("messageText"))->palette().color(QPalette::WindowText);
@@ -420,7 +480,7 @@ void ProgramFlowTest::dialogIgnoresClicksOutsideAndEscape()
     QTest::keyClick(overlay, Qt::Key_Escape);
     settle();
     QVERIFY(dialog->isVisible());
-    QVERIFY(window->homePage()->isProgramDialogVisible());
+    QCOMPARE(shownDialog(*window), dialog.data());
     // Laid out within the window's margins, also after a resize.
     for (const QSize size : {QSize(900, 700), QSize(420, 640)}) {
         window->resize(size);
@@ -487,19 +547,145 @@ void ProgramFlowTest::dialogIsFoundByScreenReaders()
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Save"));
 }
 
+void ProgramFlowTest::pageBehindTheDialogIsInert()
+{
+    // Asked for a program, and with an update link, so that the update card
+    // shows behind the dialog too.
+    m_preferences->writeFile(
+        preferencesJson({{QStringLiteral("lastNotificationUrl"), QStringLiteral("https://example.org/update")}}));
+    LauncherSpy launcher;
+    auto window = std::make_unique<TestWindow>(options());
+    // Disabled for a reason of its own before the dialog: it stays so after.
+    part(*window, "donateButton")->setEnabled(false);
+    window->resize(1280, 800);
+    window->show();
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QTRY_VERIFY(!FittedImage::hasWaitingPictures());
+    settle();
+
+    // A screen reader walking the window meets every control of the page,
+    // each not enabled and offering nothing to do.
+    const QList<Control> behind = pageControls(*window);
+    QStringList names;
+    for (const Control &control : behind) {
+        names << control.name;
+        QVERIFY2(!control.enabled, qPrintable(control.name));
+        QVERIFY2(control.actions.isEmpty(), qPrintable(control.name + QLatin1String(": ") + control.actions.join(',')));
+    }
+    for (const QString &name :
+         {QStringLiteral("English language selector"), QStringLiteral("Français language selector"),
+          QStringLiteral("Open update"), QStringLiteral("Dismiss"), QStringLiteral("Excited about Coding?"),
+          QStringLiteral("Skilled in Programming? Share the love!"), QStringLiteral("Hour of Code"),
+          QStringLiteral("Free Code Camp"), QStringLiteral("Make and Code"), QStringLiteral("DONATE"),
+          QStringLiteral("CONTACT US"), QStringLiteral("Privacy Policy")})
+        QVERIFY2(names.contains(name), qPrintable(name));
+    // The dialog's own controls are there to be used.
+    QAccessibleInterface *saveButton = QAccessible::queryAccessibleInterface(part(*dialog, "programSaveButton"));
+    QVERIFY(!saveButton->state().disabled);
+    QVERIFY(saveButton->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    // Pressed or focused all the same, as a tool may try: nothing happens.
+    for (const Control &control : behind) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.widget);
+        if (QAccessibleActionInterface *actions = accessible->actionInterface()) {
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            actions->doAction(QAccessibleActionInterface::setFocusAction());
+        }
+    }
+    // By the mouse, on the French selector and CONTACT US; by the keyboard,
+    // Tab round the dialog.
+    for (const char *name : {"langChip_fr", "contactButton"}) {
+        QWidget *target = part(*window, name);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(window.get(), target->rect().center()));
+    }
+    for (int step = 0; step < 8; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // An accessible press clicks once a short animation is over
+    // (QAbstractButton::animateClick, 100 ms): only its passing shows that
+    // none is left to come.
+    QTest::qWait(300);
+    QCOMPARE(launcher.opened(), QStringList());
+    QCOMPARE(markedLanguage(*window->homePage()), Language::en);
+    QCOMPARE(part<QLabel>(*dialog, "programQuestion")->text(), QStringLiteral("What program do you attend?"));
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(window->applicationServices().updateLink().value(), QStringLiteral("https://example.org/update"));
+    // The page behind is dimmed, not changed: it looks as it does without the dialog.
+    const QImage inert = pageBehind(*window);
+
+    pickRow(dialog, 1);
+    save(dialog);
+    QTRY_VERIFY(isClosed(dialog));
+
+    // Back as it was: every control enabled and offering its actions again,
+    // but the one disabled before the dialog, which stays so.
+    const QList<Control> back = pageControls(*window);
+    QCOMPARE(back.size(), behind.size());
+    for (const Control &control : back) {
+        const bool donate = control.name == QLatin1String("DONATE");
+        QVERIFY2(control.enabled != donate, qPrintable(control.name));
+        QVERIFY2(control.actions.isEmpty() == donate, qPrintable(control.name));
+    }
+    QAccessible::queryAccessibleInterface(part(*window, "contactButton"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(launcher.opened().size(), 1);
+    QVERIFY(launcher.opened().first().endsWith(QStringLiteral("/contact-us/")));
+    QAccessible::queryAccessibleInterface(part(*window, "langChip_fr"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(markedLanguage(*window->homePage()) == Language::fr);
+    window->controller().setLanguage(Language::en);
+    settle();
+    QCOMPARE(pageBehind(*window), inert);
+}
+
+void ProgramFlowTest::focusComesBackToThePage_data()
+{
+    QTest::addColumn<QString>("focusedBefore");
+    QTest::addColumn<QString>("focusedAfter");
+    QTest::newRow("a selector had it") << "langChip_pt"
+                                       << "langChip_pt";
+    QTest::newRow("nothing had it") << ""
+                                    << "pageView";
+}
+
+void ProgramFlowTest::focusComesBackToThePage()
+{
+    QFETCH(QString, focusedBefore);
+    QFETCH(QString, focusedAfter);
+    auto window = std::make_unique<TestWindow>(options());
+    if (!focusedBefore.isEmpty())
+        part(*window, qPrintable(focusedBefore))->setFocus(Qt::TabFocusReason);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QPointer<ProgramDialog> dialog = waitForDialog(*window);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    pickRow(dialog, 2);
+    save(dialog);
+    QTRY_VERIFY(isClosed(dialog));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);
+    // And the keys work on the page at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(pageView(*window)->isAncestorOf(QApplication::focusWidget()));
+}
+
 void ProgramFlowTest::nextStartSendsTheQueueSilently()
 {
     QJsonObject stored = registered;
     stored.insert(QStringLiteral("pendingProgramQueue"), QJsonArray{QStringLiteral("Pellaro")});
     m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     QVERIFY(m_endpoint->waitForRequests(1));
     QTRY_VERIFY(storedPreferences(*m_preferences).value(QStringLiteral("pendingProgramQueue")).toArray().isEmpty());
     QVERIFY(storedPreferences(*m_preferences).contains(QStringLiteral("pendingProgramQueue")));
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
     QCOMPARE(shown.count(), 0);
-    QVERIFY(!window->homePage()->programDialog());
+    QVERIFY(!window->findChild<ProgramDialog *>());
 }
 
 void ProgramFlowTest::queueIsSentInOrderOneAtATime()
@@ -528,7 +714,7 @@ void ProgramFlowTest::failedResubmissionKeepsItsValue()
     m_preferences->writeFile(preferencesJson(stored));
     m_endpoint->enqueue({answer(503), answer(503), answer(500), answer(200)});
     auto window = openWindow();
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     QVERIFY(m_endpoint->waitForRequests(4));
     QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("A")});
     QCOMPARE(shown.count(), 1);
@@ -564,7 +750,7 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     HomePage *page = window->homePage();
     // Registration starts after the first frame, as in the application.
     QSignalSpy frames(page, &HomePage::frameDrawn);
-    QTRY_VERIFY(page->isFullyBuilt() && !frames.isEmpty());
+    QTRY_VERIFY(isWhole(*page) && !frames.isEmpty());
     auto first = window->registration().submitChoice(QStringLiteral("Pellaro"));
     QVERIFY(window->registration().isSubmitting());
     QCoro::waitFor(window->registration().submitChoice(QStringLiteral("Dunvarra Arts")));
@@ -625,7 +811,7 @@ void ProgramFlowTest::killedDuringASubmissionSendsTheValueAtTheNextStart()
     QCOMPARE(m_endpoint->requests().at(1).body, classBody(QStringLiteral("Brenmoor Foundation")));
     QTRY_COMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{});
     QVERIFY(!storedPreferences(*m_preferences).contains(ProgramPreferencesService::submissionsInProgressKey));
-    QVERIFY(!window->homePage()->programDialog());
+    QVERIFY(!window->findChild<ProgramDialog *>());
 }
 
 void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
@@ -633,7 +819,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     // The submission fails, and the store can no longer write: the file's
     // place is taken by a directory after the store was loaded.
     auto window = std::make_unique<TestWindow>(options());
-    window->homePage()->messageHost()->setDisplayDuration(100);
+    messages(*window)->setDisplayDuration(100);
     window->controller().setLanguage(Language::fr);
     window->show();
     m_endpoint->setDefaultResponse(answer(500));
@@ -641,7 +827,7 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     QVERIFY(dialog);
     QFile::remove(m_preferences->filePath());
     QVERIFY(QDir().mkpath(m_preferences->filePath() + QStringLiteral("/blocked")));
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     pickRow(dialog, 1);
     save(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
@@ -663,12 +849,12 @@ void ProgramFlowTest::choiceThatCannotBeStoredIsToldAfterItsDelivery()
     const QString lock = m_preferences->filePath() + QStringLiteral(".lock");
     QVERIFY(QDir().mkpath(lock));
     auto window = std::make_unique<TestWindow>(options());
-    window->homePage()->messageHost()->setDisplayDuration(100);
+    messages(*window)->setDisplayDuration(100);
     window->show();
     m_endpoint->setDefaultResponse(answer(201));
     QPointer<ProgramDialog> dialog = waitForDialog(*window);
     QVERIFY(dialog);
-    QSignalSpy shown(window->homePage()->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     pickRow(dialog, 1);
     save(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
@@ -731,8 +917,7 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
                   QJsonArray{QStringLiteral("A"), 7, QJsonValue(), QStringLiteral("B")});
     m_preferences->writeFile(preferencesJson(stored));
     auto window = openWindow();
-    HomePage *page = window->homePage();
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
 
     // Every readable value is sent; what is not a value is kept aside.
     QVERIFY(m_endpoint->waitForRequests(2));

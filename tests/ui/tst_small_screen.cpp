@@ -10,6 +10,7 @@
 #include "http_network_module.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "temp_preferences.h"
 #include "widgets/modal_overlay.h"
 #include "widgets/page_block.h"
@@ -56,8 +57,8 @@ void SmallScreenTest::windowPageAndDialogFitTheScreen()
     for (const PageBlock *block : page->findChildren<PageBlock *>())
         QVERIFY2(block->geometry().right() < page->width(), qPrintable(block->objectName()));
 
-    QTRY_VERIFY(page->programDialog() && page->programDialog()->isVisible());
-    ProgramDialog *dialog = page->programDialog();
+    QTRY_VERIFY(shownDialog(*page));
+    ProgramDialog *dialog = shownDialog(*page);
     const QRect panel = dialog->geometry();
     QVERIFY2(panel.left() >= 16 && panel.right() < page->width() - 16 + 1,
              qPrintable(QStringLiteral("%1..%2 of %3").arg(panel.left()).arg(panel.right()).arg(page->width())));

@@ -6,6 +6,7 @@
 #include "home/home_page.h"
 #include "main_window.h"
 #include "offline_page.h"
+#include "page_parts.h"
 #include "services/update_link.h"
 #include "temp_preferences.h"
 
@@ -29,12 +30,12 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     const UpdateLink &link = services.updateLink();
 
     // As main starts the application.
-    MainWindow window(services);
+    MainWindow window;
     AppController controller(services, *window.homePage());
     window.show();
     // The start-up is done once the window is shown; the link comes later.
     QVERIFY(window.isVisible());
-    QCOMPARE(window.homePage()->language(), Language::en);
+    QCOMPARE(markedLanguage(*window.homePage()), Language::en);
     QVERIFY(!link.value());
     QVERIFY(!link.isLoaded());
     QSignalSpy frames(window.homePage(), &HomePage::frameDrawn);

@@ -33,9 +33,38 @@ PageBlock *blockNamed(const HomePage &page, const char *name)
     return page.findChild<PageBlock *>(QLatin1String(name));
 }
 
+UpdateCard *updateCard(const MainWindow &window)
+{
+    return window.findChild<UpdateCard *>();
+}
+
 ElidedLabel *linkLabel(const UpdateCard &card)
 {
-    return card.findChild<ElidedLabel *>(QStringLiteral("updateLink"));
+    return card.findChild<ElidedLabel *>(QStringLiteral("updateLinkText"));
+}
+
+QPushButton *openButton(const UpdateCard &card)
+{
+    return card.findChild<QPushButton *>(QStringLiteral("openUpdateButton"));
+}
+
+QPushButton *dismissButton(const UpdateCard &card)
+{
+    return card.findChild<QPushButton *>(QStringLiteral("dismissUpdateButton"));
+}
+
+// The link as the card shows it and screen readers read it; none while the
+// card is hidden.
+QString shownLink(const UpdateCard &card)
+{
+    if (!card.isVisible())
+        return {};
+    return QAccessible::queryAccessibleInterface(linkLabel(card))->text(QAccessible::Name);
+}
+
+MessageHost *messages(const MainWindow &window)
+{
+    return window.findChild<MessageHost *>();
 }
 
 } // namespace
@@ -102,10 +131,10 @@ void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
     window->applicationServices().updateLink().setValue(link);
     settle();
     HomePage *page = window->homePage();
-    QVERIFY(!page->updateCard()->isVisible());
-    QCOMPARE(page->updateCard()->shownLink(), QString());
-    QCOMPARE(blockNamed(*page, "latestUpdateBlock")->height(), 0);
-    QCOMPARE(blockNamed(*page, "heroSection")->y(), blockNamed(*page, "languageSelectorRow")->geometry().bottom() + 1);
+    QVERIFY(!updateCard(*window)->isVisible());
+    QCOMPARE(shownLink(*updateCard(*window)), QString());
+    QCOMPARE(blockNamed(*page, "updateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*page, "heroBlock")->y(), blockNamed(*page, "languageBlock")->geometry().bottom() + 1);
 }
 
 void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
@@ -116,14 +145,14 @@ void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
     window->applicationServices().updateLink().setValue(QStringLiteral("  https://example.org/update?id=8 \n"));
     settle();
     HomePage *page = window->homePage();
-    UpdateCard *card = page->updateCard();
+    UpdateCard *card = updateCard(*window);
     QVERIFY(card->isVisible());
-    QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/update?id=8"));
+    QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/update?id=8"));
     QCOMPARE(linkLabel(*card)->displayedText(), QStringLiteral("https://example.org/update?id=8"));
 
     // The panel: 16 from the sides and 8 below the selectors, amber with an orange border.
-    PageBlock *block = blockNamed(*page, "latestUpdateBlock");
-    QCOMPARE(block->y(), blockNamed(*page, "languageSelectorRow")->geometry().bottom() + 1);
+    PageBlock *block = blockNamed(*page, "updateBlock");
+    QCOMPARE(block->y(), blockNamed(*page, "languageBlock")->geometry().bottom() + 1);
     QVERIFY(block->height() > 0);
     const QImage pixels = card->grab().toImage();
     QCOMPARE(pixels.pixelColor(card->width() / 2, 4), QColor(Qt::white));
@@ -133,8 +162,8 @@ void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
     QCOMPARE(pixels.pixelColor(card->width() / 2, 8), QColor::fromRgba(UpdateCard::borderColor));
     // Contents 12 inside the panel; Open before Dismiss on one line, 8 apart.
     QCOMPARE(linkLabel(*card)->x(), 16 + 12);
-    const QRect open = QRect(card->openButton()->mapTo(card, QPoint(0, 0)), card->openButton()->size());
-    const QRect dismiss = QRect(card->dismissButton()->mapTo(card, QPoint(0, 0)), card->dismissButton()->size());
+    const QRect open = QRect(openButton(*card)->mapTo(card, QPoint(0, 0)), openButton(*card)->size());
+    const QRect dismiss = QRect(dismissButton(*card)->mapTo(card, QPoint(0, 0)), dismissButton(*card)->size());
     QCOMPARE(open.left(), 16 + 12);
     QCOMPARE(dismiss.left(), open.right() + 1 + 8);
     QCOMPARE(card->height() - open.bottom() - 1, 12);
@@ -145,7 +174,7 @@ void UpdateCardTest::aLongLinkStaysOnOneLineWithAnEllipsis()
     const QString longLink = QStringLiteral("https://example.org/") + QString(400, QLatin1Char('a'));
     auto window = shownWindow(longLink, 500);
     QVERIFY(window);
-    ElidedLabel *label = linkLabel(*window->homePage()->updateCard());
+    ElidedLabel *label = linkLabel(*updateCard(*window));
     QCOMPARE(label->height(), label->fontMetrics().height());
     QVERIFY(label->width() < 500);
     const QString shown = label->displayedText();
@@ -160,18 +189,18 @@ void UpdateCardTest::theCardFollowsTheStoredLink()
 {
     auto window = shownWindow(std::nullopt);
     QVERIFY(window);
-    UpdateCard *card = window->homePage()->updateCard();
+    UpdateCard *card = updateCard(*window);
     QVERIFY(!card->isVisible());
     window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/one"));
     settle();
     QVERIFY(card->isVisible());
-    QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/one"));
+    QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/one"));
     window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/two"));
-    QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/two"));
+    QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/two"));
     window->applicationServices().updateLink().setValue(std::nullopt);
     settle();
     QVERIFY(!card->isVisible());
-    QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*window->homePage(), "updateBlock")->height(), 0);
 }
 
 void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage_data()
@@ -181,14 +210,15 @@ void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("launches");
+    // The same text as for every other link, with the link as the card shows it.
     QTest::newRow("not a URI, English") << "http://exa mple.org/update" << LauncherSpy::Answer::opened << Language::en
-                                        << "Could not open update link." << 0;
+                                        << "Could not open link: http://exa mple.org/update" << 0;
     QTest::newRow("refused, French") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::fr
-                                     << "Impossible d’ouvrir le lien de mise à jour." << 1;
-    QTest::newRow("refused, Spanish") << "https://example.org/update" << LauncherSpy::Answer::refused << Language::es
-                                      << "No se pudo abrir el enlace de actualización." << 1;
+                                     << "Impossible d'ouvrir le lien : https://example.org/update" << 1;
+    QTest::newRow("fails, Spanish") << "https://example.org/update" << LauncherSpy::Answer::fails << Language::es
+                                    << "No se pudo abrir el enlace: https://example.org/update" << 1;
     QTest::newRow("not a URI, Portuguese") << "::not a link::" << LauncherSpy::Answer::opened << Language::pt
-                                           << "Não foi possível abrir o link de atualização." << 0;
+                                           << "Não foi possível abrir o link: ::not a link::" << 0;
 }
 
 void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage()
@@ -201,13 +231,13 @@ void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage()
     LauncherSpy launcher(answer);
     auto window = shownWindow(link);
     QVERIFY(window);
-    HomePage *page = window->homePage();
     window->controller().setLanguage(language);
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
-    QTest::mouseClick(page->updateCard()->openButton(), Qt::LeftButton);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
+    QTest::mouseClick(openButton(*updateCard(*window)), Qt::LeftButton);
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), message);
-    QVERIFY(!page->messageHost()->currentBackground());
+    // On the theme's own background, like every link's failure.
+    QCOMPARE(shown.first().at(1).value<QColor>(), AppTheme::light().messageBackground());
     QCOMPARE(launcher.opened().size(), launches);
 }
 
@@ -216,15 +246,15 @@ void UpdateCardTest::openingKeepsTheCard()
     LauncherSpy launcher(LauncherSpy::Answer::opened);
     auto window = shownWindow(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
-    HomePage *page = window->homePage();
-    QSignalSpy shown(page->messageHost(), &MessageHost::messageShown);
+    UpdateCard *card = updateCard(*window);
+    QSignalSpy shown(messages(*window), &MessageHost::messageShown);
     // From the keyboard: Tab reaches the button, Enter runs it.
-    page->updateCard()->openButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(page->updateCard()->openButton(), Qt::Key_Return);
+    openButton(*card)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(openButton(*card), Qt::Key_Return);
     QTRY_COMPARE(launcher.opened(), QStringList{QStringLiteral("https://example.org/update")});
     settle();
     QCOMPARE(shown.count(), 0);
-    QVERIFY(page->updateCard()->isVisible());
+    QVERIFY(card->isVisible());
     QCOMPARE(window->applicationServices().updateLink().value(),
              std::optional<QString>(QStringLiteral("https://example.org/update")));
 }
@@ -233,24 +263,23 @@ void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
 {
     auto window = shownWindow(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
-    UpdateCard *card = window->homePage()->updateCard();
+    UpdateCard *card = updateCard(*window);
     QVERIFY(card->isVisible());
     QVERIFY(m_preferences->readFile().contains("lastNotificationUrl"));
-    QTest::mouseClick(card->dismissButton(), Qt::LeftButton);
+    QTest::mouseClick(dismissButton(*card), Qt::LeftButton);
     // At once, before the event loop has run.
     QVERIFY(!card->isVisible());
     QCOMPARE(window->applicationServices().updateLink().value(), std::nullopt);
     QTRY_VERIFY(!m_preferences->readFile().contains("lastNotificationUrl"));
     settle();
-    QCOMPARE(blockNamed(*window->homePage(), "latestUpdateBlock")->height(), 0);
+    QCOMPARE(blockNamed(*window->homePage(), "updateBlock")->height(), 0);
 }
 
 void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()
 {
     auto window = shownWindow(QStringLiteral("https://example.org/mise-à-jour"));
     QVERIFY(window);
-    HomePage *page = window->homePage();
-    UpdateCard *card = page->updateCard();
+    UpdateCard *card = updateCard(*window);
     auto *title = card->findChild<QWidget *>(QStringLiteral("updateTitle"));
     QVERIFY(title);
     const std::array<std::tuple<Language, const char *, const char *, const char *>, 4> texts{{
@@ -262,9 +291,9 @@ void UpdateCardTest::languageSwitchChangesTextsButNotTheLink()
     for (const auto &[language, heading, open, dismiss] : texts) {
         window->controller().setLanguage(language);
         QCOMPARE(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name), QString::fromUtf8(heading));
-        QCOMPARE(card->openButton()->text(), QString::fromUtf8(open));
-        QCOMPARE(card->dismissButton()->text(), QString::fromUtf8(dismiss));
-        QCOMPARE(card->shownLink(), QStringLiteral("https://example.org/mise-à-jour"));
+        QCOMPARE(openButton(*card)->text(), QString::fromUtf8(open));
+        QCOMPARE(dismissButton(*card)->text(), QString::fromUtf8(dismiss));
+        QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/mise-à-jour"));
     }
 }
 
@@ -317,24 +346,23 @@ void UpdateCardTest::theCardShowsWhatOpens()
     LauncherSpy launcher(LauncherSpy::Answer::opened);
     auto window = shownWindow(stored);
     QVERIFY(window);
-    HomePage *page = window->homePage();
-    UpdateCard *card = page->updateCard();
+    UpdateCard *card = updateCard(*window);
     ElidedLabel *label = linkLabel(*card);
     QVERIFY(card->isVisible());
-    QCOMPARE(card->shownLink(), shown);
+    // Drawn, and read by screen readers, alike.
     QCOMPARE(label->displayedText(), shown);
-    // Screen readers get the same text.
-    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
+    QCOMPARE(shownLink(*card), shown);
 
-    QSignalSpy messages(page->messageHost(), &MessageHost::messageShown);
-    QTest::mouseClick(card->openButton(), Qt::LeftButton);
+    QSignalSpy failures(messages(*window), &MessageHost::messageShown);
+    QTest::mouseClick(openButton(*card), Qt::LeftButton);
     if (opens) {
         QTRY_COMPARE(launcher.opened(), QStringList{shown});
         settle();
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(failures.count(), 0);
     } else {
-        QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(messages.first().at(0).toString(), UpdateCard::openFailedText());
+        // The message names the link as the card shows it, hidden characters written out.
+        QTRY_COMPARE(failures.count(), 1);
+        QCOMPARE(failures.first().at(0).toString(), QStringLiteral("Could not open link: ") + shown);
         QCOMPARE(launcher.opened(), QStringList());
     }
 }

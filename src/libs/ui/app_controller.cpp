@@ -7,6 +7,7 @@
 #include "application_services.h"
 #include "home/home_page.h"
 #include "logging.h"
+#include "platform/link_safety.h"
 #include "platform/url_launcher.h"
 #include "registration/program_registration.h"
 #include "services/update_link.h"
@@ -28,12 +29,17 @@ AppController::AppController(ApplicationServices &services, HomePage &page, QObj
     // Opening handles its own failures (it tells the page); nothing to await.
     connect(&page, &HomePage::linkRequested, this, [this](const QString &url) { openLink(url); });
     connect(&page, &HomePage::ended, &registration, &ProgramRegistration::settleNow);
+    UpdateLink &updateLink = services.updateLink();
+    connect(&updateLink, &UpdateLink::changed, this, &AppController::showUpdateLink);
+    connect(&page, &HomePage::updateLinkDismissed, &updateLink, &UpdateLink::clear);
     connect(&registration, &ProgramRegistration::programRequested, &page, &HomePage::askForProgram);
     connect(&registration, &ProgramRegistration::outcomeReady, &page, &HomePage::showResendFailure);
     // The page is drawn first; then the services start. The page shows a
     // dialog asked for meanwhile right after this frame.
     connect(&page, &HomePage::frameDrawn, this, &AppController::startServices, Qt::SingleShotConnection);
-    page.showLanguage(m_language);
+    // Every start is in English until the user picks another language.
+    page.showLanguage(Language::en);
+    showUpdateLink();
 }
 
 AppController::~AppController()
@@ -48,13 +54,28 @@ void AppController::startServices()
     m_services.registration().start();
 }
 
+void AppController::showUpdateLink()
+{
+    if (m_page)
+        m_page->showUpdateLink(m_services.updateLink().value().value_or(QString()));
+}
+
 void AppController::setLanguage(Language language)
 {
-    m_language = language;
     if (m_page)
         m_page->showLanguage(language);
     installTranslator(language);
-    Q_EMIT languageChanged(language);
+}
+
+QTranslator *AppController::translatorFor(Language language)
+{
+    auto &translator = m_translators[size_t(language)];
+    if (!translator) {
+        translator = std::make_unique<QTranslator>();
+        if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
+            qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
+    }
+    return translator.get();
 }
 
 void AppController::installTranslator(Language language)
@@ -63,16 +84,9 @@ void AppController::installTranslator(Language language)
         QCoreApplication::removeTranslator(m_installedTranslator);
     m_installedTranslator = nullptr;
     // English is the texts' own language: no translator.
-    if (language != Language::en) {
-        auto &translator = m_translators[size_t(language)];
-        if (!translator) {
-            translator = std::make_unique<QTranslator>();
-            if (!translator->load(QStringLiteral(":/i18n/solvane_") + languageCode(language)))
-                qCWarning(lcStartup).noquote() << QStringLiteral("No catalogue for ") + languageCode(language);
-        }
-        if (!translator->isEmpty() && QCoreApplication::installTranslator(translator.get()))
-            m_installedTranslator = translator.get();
-    }
+    QTranslator *translator = language == Language::en ? nullptr : translatorFor(language);
+    if (translator && !translator->isEmpty() && QCoreApplication::installTranslator(translator))
+        m_installedTranslator = translator;
     // The toolkit posts LanguageChange to every window; delivered now, every
     // widget has its new texts before the switch returns, in place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -92,19 +106,20 @@ void AppController::submitChoice(const QString &program)
     });
 }
 
-QCoro::Task<> AppController::openLink(QString url)
+QCoro::Task<> AppController::openLink(QString link)
 {
     // The controller may be gone once the answer comes: only the page is
     // reached afterwards, and only while it exists.
     QPointer<HomePage> page = m_page;
     bool opened = false;
-    try {
-        opened = co_await UrlLauncher::openExternal(QUrl(url));
-    } catch (const std::exception &error) {
-        // Told to the user like a refusal, by the message below.
-        qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
-        opened = false;
+    if (const std::optional<QUrl> url = LinkSafety::webUrl(link.trimmed())) {
+        try {
+            opened = co_await UrlLauncher::openExternal(*url);
+        } catch (const std::exception &error) {
+            // Told to the user like a refusal, by the message below.
+            qCWarning(lcLinks).noquote() << QStringLiteral("Opening a link failed: ") + QString::fromUtf8(error.what());
+        }
     }
     if (!opened && page)
-        page->showLinkFailure(url);
+        page->showLinkFailure(link);
 }

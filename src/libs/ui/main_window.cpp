@@ -4,7 +4,6 @@
 
 #include "main_window.h"
 
-#include "application_services.h"
 #include "application_setup.h"
 #include "home/home_page.h"
 
@@ -14,9 +13,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(ApplicationServices &services, QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
-    , m_homePage(new HomePage(services.updateLink(), this))
+    , m_homePage(new HomePage(this))
 {
     setObjectName(QStringLiteral("solvaneWindow"));
     setWindowTitle(ApplicationSetup::applicationName);

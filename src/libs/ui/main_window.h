@@ -7,7 +7,6 @@
 #include <QSize>
 #include <QWidget>
 
-class ApplicationServices;
 class HomePage;
 
 // The application's window: fixed title and size rules, and the home page as
@@ -18,7 +17,7 @@ class MainWindow : public QWidget
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
-    explicit MainWindow(ApplicationServices &services, QWidget *parent = nullptr);
+    explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
     static constexpr QSize preferredSize{1280, 800};

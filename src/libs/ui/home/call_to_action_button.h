@@ -25,13 +25,9 @@ public:
                        QWidget *parent = nullptr);
     ~CallToActionButton() override;
 
-    // The configuration: the caption (already localised, also the accessible
-    // name), the resting colour and the action run once per tap.
+    // The label, already localised; also the accessible name.
     void setLabel(const QString &label);
-    QString label() const { return text(); }
-    QColor color() const { return m_color; }
 
-    bool isHovering() const { return m_hovering; }
     // The caption as drawn: the label, followed by " >" while hovered.
     QString caption() const;
     QColor backgroundColor() const;

@@ -37,7 +37,7 @@ ContentCard::ContentCard(const QString &imagePath, const Style &style, QWidget *
     }
     column->addSpacing(imageToTitleGap);
 
-    m_titleLabel->setObjectName(QStringLiteral("whiteBoxTitle"));
+    m_titleLabel->setObjectName(QStringLiteral("cardTitle"));
     m_titleLabel->setFont(PageFonts::font(titlePixels, QFont::Bold));
     m_titleLabel->setTextColor(QColor::fromRgba(titleColor));
     m_titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -65,16 +65,11 @@ void ContentCard::setTitle(const QString &title)
     setText(title);
 }
 
-QString ContentCard::title() const
-{
-    return text();
-}
-
 void ContentCard::setDescription(const QString &description)
 {
     if (!m_plainDescription) {
         m_plainDescription = new ParagraphLabel(this);
-        m_plainDescription->setObjectName(QStringLiteral("whiteBoxDescription"));
+        m_plainDescription->setObjectName(QStringLiteral("cardDescription"));
         m_plainDescription->setFont(PageFonts::font(descriptionPixels));
         m_plainDescription->setTextColor(QColor::fromRgba(descriptionColor));
         m_plainDescription->setLineHeightFactor(descriptionLineHeight);

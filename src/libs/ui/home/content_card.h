@@ -31,21 +31,16 @@ public:
     ContentCard(const QString &imagePath, const Style &style, QWidget *parent = nullptr);
     ~ContentCard() override;
 
+    // The title, shown and also the card's accessible name (its text()).
     void setTitle(const QString &title);
-    QString title() const;
     // Plain description text, in the card's description style.
     void setDescription(const QString &description);
     // A ready-made description in place of the plain text.
     void setDescriptionWidget(QWidget *widget);
-    QWidget *descriptionWidget() const { return m_descriptionWidget; }
 
     // A description made of rich text runs, in the base style of the page's
     // rich card texts: black, 16, line height 1.4 times the size, centred.
     static ParagraphLabel *richDescriptionLabel();
-
-    FittedImage *image() const { return m_image; }
-    BrokenImageIcon *fallbackIcon() const { return m_fallbackIcon; }
-    ParagraphLabel *titleLabel() const { return m_titleLabel; }
 
     static constexpr int padding = 20;
     static constexpr int imageHeight = 150;

@@ -8,6 +8,8 @@
 #include "widgets/focus_frame.h"
 
 #include "home/program_dialog.h"
+#include "home/update_card.h"
+#include "platform/link_safety.h"
 #include "registration/choice_outcome.h"
 #include "widgets/flow_layout.h"
 #include "widgets/frame_watcher.h"
@@ -25,12 +27,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-HomePage::HomePage(UpdateLink &updateLink, QWidget *parent)
+HomePage::HomePage(QWidget *parent)
     : QWidget(parent)
-    , m_updateLink(&updateLink)
 {
     setObjectName(QStringLiteral("solvaneHomePage"));
-    buildFrame();
+    makeView();
+    QVBoxLayout *column = makeColumn();
+    column->addWidget(makeLanguageBlock());
+    makeContentBlocks(column);
+    column->addStretch(1);
+    m_scrollArea->setWidget(m_column);
+    // Scrolling reaches the sections still to be made: they are made at once.
+    connect(m_scrollArea->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &HomePage::finishBuilding);
+
+    m_scrollController = new ScrollController(m_scrollArea, this);
+    m_messageHost = new MessageHost(this);
+    m_frameWatcher = new FrameWatcher(this);
+    connect(m_frameWatcher, &FrameWatcher::frameDrawn, this, &HomePage::afterFrame);
     markCurrentLanguage();
     retranslate();
 }
@@ -40,85 +53,84 @@ HomePage::~HomePage()
     end();
 }
 
-void HomePage::buildFrame()
+void HomePage::makeView()
 {
     m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("pageBody"));
+    m_scrollArea->setObjectName(QStringLiteral("pageView"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Always on: as needed, the view measured the page at two widths in every
-    // relayout (with and without its bar), laying every text out twice. The
-    // bar is drawn over the page and fades out while idle (see AppTheme), so
-    // the page looks the same either way.
+    // Always on, so that a relayout measures the page at one width: shown as
+    // needed, the bar would have the view measure it with and without the bar,
+    // laying every text out twice. The bar is drawn over the page and fades
+    // out while idle (see AppTheme), so the page looks the same either way.
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The bar joins after the first frame (afterFrame): it only flashes over
-    // the page at first, and drawing it took a tenth of the first frame.
-    // Hidden, it still holds the view's position and range.
+    // The bar joins after the first frame (afterFrame), which it would only
+    // flash over and slow down. Hidden, it still holds the view's position and range.
     m_scrollArea->verticalScrollBar()->hide();
     // The keys scroll the page while the view has the focus; the view draws
     // no focus of its own.
     new FocusFrame(m_scrollArea);
+}
 
-    m_body = new QWidget();
-    m_body->setObjectName(QStringLiteral("pageColumn"));
-    m_body->setAutoFillBackground(true);
-    QPalette bodyPalette = m_body->palette();
-    bodyPalette.setColor(QPalette::Window, Qt::white);
-    m_body->setPalette(bodyPalette);
-    auto *column = new QVBoxLayout(m_body);
+QVBoxLayout *HomePage::makeColumn()
+{
+    m_column = new QWidget();
+    m_column->setObjectName(QStringLiteral("pageColumn"));
+    m_column->setAutoFillBackground(true);
+    QPalette columnPalette = m_column->palette();
+    columnPalette.setColor(QPalette::Window, Qt::white);
+    m_column->setPalette(columnPalette);
+    auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    return column;
+}
 
-    // 1: the language selectors, top right, 50 from the top and 16 from the right.
-    auto *selectorRow
-        = new PageBlock(QStringLiteral("languageSelectorRow"), std::nullopt, QMargins(0, 50, 16, 0), m_body);
+PageBlock *HomePage::makeLanguageBlock()
+{
+    // Top right, 50 from the top and 16 from the right.
+    auto *block = new PageBlock(QStringLiteral("languageBlock"), std::nullopt, QMargins(0, 50, 16, 0), m_column);
     // One line at the right edge; on a very narrow window (a 320 px screen)
     // the selectors wrap, right-aligned, rather than run off the page.
-    auto *chipRow = new QWidget(selectorRow);
-    chipRow->setObjectName(QStringLiteral("languageSelectors"));
-    auto *chips = new FlowLayout(0, 0, chipRow);
-    chips->setLineAlignment(Qt::AlignRight);
+    auto *row = new QWidget(block);
+    row->setObjectName(QStringLiteral("languageSelectors"));
+    auto *selectors = new FlowLayout(0, 0, row);
+    selectors->setLineAlignment(Qt::AlignRight);
     for (const Language language : allLanguages) {
         LanguageChip *chip = makeLanguageChip(language);
-        chips->addWidget(chip);
+        selectors->addWidget(chip);
         m_langChips.append(chip);
     }
-    selectorRow->contentLayout()->addWidget(chipRow);
-    column->addWidget(selectorRow);
+    block->contentLayout()->addWidget(row);
+    m_blocks.append(block);
+    return block;
+}
 
-    // 2 to 8: the content blocks, each with its background and inner margin.
+void HomePage::makeContentBlocks(QVBoxLayout *column)
+{
+    // In the order of PageSection, each with its background and inner margin.
     const QColor orange = QColor::fromRgba(PageColors::brandOrange);
     const QColor navy = QColor::fromRgba(PageColors::navy);
-    struct BlockFrame {
+    struct BlockStyle {
         const char *name;
         std::optional<QColor> background;
         QMargins margin;
     };
-    const std::array<BlockFrame, 7> frames{{
-        {"latestUpdateBlock", std::nullopt, QMargins(0, 0, 0, 0)},
-        {"heroSection", orange, QMargins(20, 50, 20, 50)},
-        {"pitchSection", std::nullopt, QMargins(20, 40, 20, 40)},
-        {"resourcesHeader", orange, QMargins(20, 50, 20, 50)},
-        {"resourceCardsSection", std::nullopt, QMargins(20, 40, 20, 40)},
-        {"callToActionSection", navy, QMargins(20, 40, 20, 40)},
-        {"privacySection", navy, QMargins(0, 20, 0, 20)},
+    const std::array<BlockStyle, pageSectionCount> styles{{
+        {"updateBlock", std::nullopt, QMargins(0, 0, 0, 0)},
+        {"heroBlock", orange, QMargins(20, 50, 20, 50)},
+        {"pitchBlock", std::nullopt, QMargins(20, 40, 20, 40)},
+        {"resourcesHeaderBlock", orange, QMargins(20, 50, 20, 50)},
+        {"resourceCardsBlock", std::nullopt, QMargins(20, 40, 20, 40)},
+        {"callToActionBlock", navy, QMargins(20, 40, 20, 40)},
+        {"privacyBlock", navy, QMargins(0, 20, 0, 20)},
     }};
-    m_blocks.append(selectorRow);
-    for (const BlockFrame &frame : frames) {
-        auto *block = new PageBlock(QString::fromLatin1(frame.name), frame.background, frame.margin, m_body);
+    for (const BlockStyle &style : styles) {
+        auto *block = new PageBlock(QString::fromLatin1(style.name), style.background, style.margin, m_column);
         column->addWidget(block);
         m_blocks.append(block);
     }
-    column->addStretch(1);
-    m_scrollArea->setWidget(m_body);
-    // Scrolling reaches the sections still to be made: they are made at once.
-    connect(m_scrollArea->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &HomePage::finishBuilding);
-
-    m_scrollController = new ScrollController(m_scrollArea, this);
-    m_messageHost = new MessageHost(this);
-    m_frameWatcher = new FrameWatcher(this);
-    connect(m_frameWatcher, &FrameWatcher::frameDrawn, this, &HomePage::afterFrame);
 }
 
 LanguageChip *HomePage::makeLanguageChip(Language language)
@@ -140,9 +152,9 @@ void HomePage::resizeEvent(QResizeEvent *event)
 
 void HomePage::end()
 {
-    if (!m_mounted)
+    if (m_ended)
         return;
-    m_mounted = false;
+    m_ended = true;
     m_scrollController->release();
     Q_EMIT ended();
 }
@@ -154,7 +166,7 @@ void HomePage::showLanguage(Language language)
     markCurrentLanguage();
     if (m_programDialog)
         m_programDialog->setLanguage(language);
-    requestFrame();
+    update();
 }
 
 void HomePage::markCurrentLanguage()
@@ -181,11 +193,6 @@ QString HomePage::resourcesHeaderText() const
     return tr("Get started or improve your coding with these resources:");
 }
 
-void HomePage::requestFrame()
-{
-    update();
-}
-
 void HomePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -210,38 +217,52 @@ void HomePage::afterFrame()
         scheduleNextSection();
 }
 
-void HomePage::showLinkFailure(const QString &url)
+void HomePage::showUpdateLink(const QString &link)
 {
-    if (m_mounted)
-        m_messageHost->showMessage(tr("Could not open link: ") + url);
+    m_updateLink = link;
+    if (m_updateCard)
+        m_updateCard->setLink(link);
+}
+
+void HomePage::showLinkFailure(const QString &link)
+{
+    // Never the link's hidden characters: they could make the message say
+    // another address than the one that failed.
+    if (!m_ended)
+        m_messageHost->showMessage(tr("Could not open link: ") + LinkSafety::shownText(link.trimmed()));
 }
 
 void HomePage::askForProgram()
 {
-    if (!m_mounted || m_dialogState != DialogState::none)
+    if (m_ended || m_dialogState != DialogState::none)
         return;
     m_dialogState = DialogState::requested;
-    requestFrame();
+    // The dialog shows right after the next frame: one is asked for.
+    update();
 }
 
 void HomePage::showProgramDialog()
 {
-    if (!m_mounted)
+    if (m_ended)
         return;
     m_dialogState = DialogState::visible;
     auto *overlay = new ModalOverlay(this);
     auto *dialog = new ProgramDialog(m_language, overlay);
     m_programDialog = dialog;
     connect(dialog, &ProgramDialog::languageRequested, this, &HomePage::languageRequested);
-    connect(dialog, &ProgramDialog::programChosen, this, [this](const QString &program) {
-        requestFrame();
-        Q_EMIT programChosen(program);
-    });
+    connect(dialog, &ProgramDialog::programChosen, this, &HomePage::programChosen);
     overlay->setGeometry(rect());
+    QWidget *focused = window()->focusWidget();
+    m_focusBeforeDialog = m_scrollArea->isAncestorOf(focused) || focused == m_scrollArea ? focused : nullptr;
     dialog->open();
-    if (m_messageHost)
-        m_messageHost->raise();
-    requestFrame();
+    // The page behind the dialog is inert until it closes: neither keys nor
+    // the mouse reach it, and assistive tools find it not enabled, so that
+    // none of its controls can be operated past the dialog. Disabled as a
+    // whole, it keeps each widget's own state: one disabled for a reason of
+    // its own stays so when the page is enabled again.
+    m_scrollArea->setEnabled(false);
+    m_messageHost->raise();
+    update();
 }
 
 void HomePage::closeProgramDialog()
@@ -250,17 +271,24 @@ void HomePage::closeProgramDialog()
         return;
     ModalOverlay *overlay = m_programDialog->overlay();
     m_programDialog = nullptr;
+    m_scrollArea->setEnabled(true);
+    // Back where it was before the dialog, or to the page's view, which the
+    // keys scroll: hidden with the dialog, the focus would stay inside it.
+    QWidget *focusTarget = m_focusBeforeDialog && m_focusBeforeDialog->isVisible() && m_focusBeforeDialog->isEnabled()
+        ? m_focusBeforeDialog.data()
+        : m_scrollArea;
+    focusTarget->setFocus(Qt::OtherFocusReason);
     overlay->hide();
     overlay->deleteLater();
     m_dialogState = DialogState::none;
-    requestFrame();
-    // Last: whoever learns that the dialog closed may take the page down.
-    Q_EMIT programDialogClosed();
+    update();
 }
 
 void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 {
-    if (!m_mounted || outcome.fate == ChoiceOutcome::Fate::ignored)
+    // An ignored choice was neither sent nor stored (another was being sent,
+    // or registration had ended): there is nothing to tell.
+    if (m_ended || outcome.fate == ChoiceOutcome::Fate::ignored)
         return;
     showSubmissionResult(outcome.result);
     if (!outcome.stored) {
@@ -274,7 +302,7 @@ void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 
 void HomePage::showResendFailure(const ProgramSubmissionResult &result)
 {
-    if (m_mounted)
+    if (!m_ended)
         showSubmissionResult(result);
 }
 

@@ -6,16 +6,11 @@
 
 #include "theme/page_colors.h"
 
-#include "home/program_dialog.h"
 #include "language.h"
 
-#include <QColor>
 #include <QList>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
-
-#include <array>
 
 class CallToActionSection;
 class FrameWatcher;
@@ -26,103 +21,79 @@ class PageBlock;
 class ParagraphLabel;
 class PitchSection;
 class PrivacySection;
+class ProgramDialog;
 struct ChoiceOutcome;
 struct ProgramSubmissionResult;
 class QScrollArea;
+class QVBoxLayout;
 class ResourceCardsSection;
 class ScrollController;
 class UpdateCard;
-class UpdateLink;
-
-// Names a widget on the page so that it can be found again, e.g. to scroll to it.
-struct IdentityKey {
-    QPointer<QWidget> widget;
-};
 
 // The application's one page: a vertically scrolling column of blocks. It
-// shows what it is told (the interface language, the program dialog, the
-// outcome of a choice, a link that could not be opened) and reports what the
-// user did through its signals; AppController acts on them.
+// shows what it is told (the interface language, the stored update link, the
+// program dialog, the outcome of a choice, a link that could not be opened)
+// and reports what the user did through its signals; AppController acts on them.
 //
-// The page is mounted from its construction until its end step, which runs
-// when the window closes (or at the latest when the page is destroyed). Every
-// operation that touches the page after a wait checks that it is still mounted.
+// Its end step runs when the window closes (or at the latest when the page is
+// destroyed); from then on, what it is told to show is dropped, as answers
+// that arrive after a wait may come too late.
 class HomePage : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    // The update card presents `updateLink`.
-    explicit HomePage(UpdateLink &updateLink, QWidget *parent = nullptr);
+    explicit HomePage(QWidget *parent = nullptr);
     ~HomePage() override;
 
-    // The language the page marks as current among its selectors (and the
-    // dialog's); the texts follow the installed translator.
-    Language language() const { return m_language; }
+    // Marks `language` as the current one among the page's selectors (and
+    // the dialog's); the texts follow the installed translator.
     void showLanguage(Language language);
+    // The update card offers `link` (trimmed); an empty one hides the card.
+    void showUpdateLink(const QString &link);
 
     // The page is built in two steps so that its first frame comes early: the
     // sections the first screen shows before it (buildFirstScreen, from the
     // window that knows its size), the rest right after it, one section per
     // turn of the event loop. Whatever needs a section that is not there yet
-    // (a scroll, Tab, scrollToFirstResourceCard) builds the rest at once.
+    // (a scroll, Tab, the learner card's jump) builds the rest at once.
     void buildFirstScreen(const QSize &pageSize);
+    // Makes the sections still missing now. Public for the tests, which start
+    // from a whole page where the application's order does not matter.
     void finishBuilding();
-    bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
 
-    bool isMounted() const { return m_mounted; }
     // The end step: releases the scroll controller and emits ended().
     void end();
 
-    MessageHost *messageHost() const { return m_messageHost; }
-    ScrollController *scrollController() const { return m_scrollController; }
-    QScrollArea *scrollArea() const { return m_scrollArea; }
-    const IdentityKey &firstResourceCard() const { return m_firstResourceCard; }
-
-    // The program dialog: asked for, shown right after the next frame of the
-    // page, closed once the outcome of the choice has been shown.
-    enum class DialogState { none, requested, visible };
+    // Asks which program the user attends: the program dialog shows right
+    // after the next frame of the page, unless it shows already.
     void askForProgram();
-    bool isProgramDialogPending() const { return m_dialogState == DialogState::requested; }
-    bool isProgramDialogVisible() const { return m_dialogState == DialogState::visible; }
-    ProgramDialog *programDialog() const { return m_programDialog; }
-
     // The outcome of the user's choice in one message (two when it could not
     // be stored); then the dialog closes.
     void showChoiceOutcome(const ChoiceOutcome &outcome);
     // A queued value that could not be sent again.
     void showResendFailure(const ProgramSubmissionResult &result);
-    // A link the system did not open, in a transient message.
-    void showLinkFailure(const QString &url);
+    // A link the system did not open, in a transient message, shown as
+    // LinkSafety::shownText gives it.
+    void showLinkFailure(const QString &link);
 
     // Backgrounds of the outcome messages: white text meets WCAG AA (4.5:1) on both.
     static constexpr QRgb successMessageColor = PageColors::successGreen;
     static constexpr QRgb failureMessageColor = PageColors::errorRed;
-
-    // Scrolls the first resource card to the top of the view (or as far as the page goes).
-    void scrollToFirstResourceCard();
-    UpdateCard *updateCard() const { return m_updateCard; }
-    HeroSection *heroSection() const { return m_heroSection; }
-    PitchSection *pitchSection() const { return m_pitchSection; }
-    ParagraphLabel *resourcesHeader() const { return m_resourcesHeader; }
-    ResourceCardsSection *resourceCardsSection() const { return m_resourceCardsSection; }
-    CallToActionSection *callToActionSection() const { return m_callToActionSection; }
-    PrivacySection *privacySection() const { return m_privacySection; }
 
 Q_SIGNALS:
     // A selector or one of the dialog's language buttons was tapped.
     void languageRequested(Language language);
     // Save in the program dialog, with a program selected.
     void programChosen(const QString &program);
-    // A link on the page was activated.
-    void linkRequested(const QString &url);
-    // The program dialog has closed (its last act; the page may go now).
-    void programDialogClosed();
+    // A link on the page was activated: a section's, or the update card's
+    // link as stored.
+    void linkRequested(const QString &link);
+    // The update card was dismissed: its link is to be forgotten.
+    void updateLinkDismissed();
     // The end step has run.
     void ended();
-    // The last section has been made.
-    void fullyBuilt();
     // A frame of the page has been drawn.
     void frameDrawn();
 
@@ -133,42 +104,52 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The contents of blocks 2 to 8, in reading order (home_page_sections.cpp).
+    // The sections, one per block below the language selectors, in reading
+    // order (home_page_sections.cpp).
     enum class PageSection { updateCard, hero, pitch, resourcesHeader, resourceCards, callToAction, privacy };
     static constexpr int pageSectionCount = int(PageSection::privacy) + 1;
 
-    void buildFrame();
+    enum class DialogState { none, requested, visible };
+
+    // The page is a view (a scroll area) over a column of blocks: the
+    // language selectors, then one block per section.
+    void makeView();
+    QVBoxLayout *makeColumn();
+    PageBlock *makeLanguageBlock();
+    void makeContentBlocks(QVBoxLayout *column);
     LanguageChip *makeLanguageChip(Language language);
     QWidget *makeSection(PageSection section);
     // Makes the next section in its block; returns that block.
     PageBlock *buildNextSection();
     void scheduleNextSection();
+    bool isFullyBuilt() const { return m_builtSections == pageSectionCount; }
+    // Scrolls the first resource card to the top of the view (or as far as the page goes).
+    void scrollToFirstResourceCard();
     QString resourcesHeaderText() const;
     void markCurrentLanguage();
     // The page's own texts; the sections set theirs.
     void retranslate();
-    // Asks for a frame of the page, so that what waits for one runs soon.
-    void requestFrame();
     void afterFrame();
     void showProgramDialog();
     void closeProgramDialog();
     void showSubmissionResult(const ProgramSubmissionResult &result);
 
-    UpdateLink *m_updateLink;
-    bool m_mounted = true;
+    QString m_updateLink;
+    bool m_ended = false;
     Language m_language = Language::en;
     DialogState m_dialogState = DialogState::none;
     int m_builtSections = 0;
     bool m_sectionQueued = false;
 
-    IdentityKey m_firstResourceCard;
     ScrollController *m_scrollController = nullptr;
     QScrollArea *m_scrollArea = nullptr;
-    QWidget *m_body = nullptr;
+    QWidget *m_column = nullptr;
     QList<LanguageChip *> m_langChips;
     QList<PageBlock *> m_blocks;
     MessageHost *m_messageHost = nullptr;
     QPointer<ProgramDialog> m_programDialog;
+    // Where the keyboard's focus was on the page when the dialog opened.
+    QPointer<QWidget> m_focusBeforeDialog;
     FrameWatcher *m_frameWatcher = nullptr;
 
     // Page sections.

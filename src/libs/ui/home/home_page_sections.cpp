@@ -23,7 +23,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 // The pictures are compiled into this static library; the linker keeps
@@ -51,19 +50,19 @@ constexpr int scrollDurationMs = 500;
 // nothing of the page: they report what was asked for.
 QWidget *HomePage::makeSection(PageSection section)
 {
-    const auto open = [this](const QUrl &url) { Q_EMIT linkRequested(url.toString()); };
     switch (section) {
     case PageSection::updateCard:
-        m_updateCard = new UpdateCard(*m_updateLink);
-        connect(m_updateCard, &UpdateCard::messageRequested, this,
-                [this](const QString &text) { m_messageHost->showMessage(text); });
+        m_updateCard = new UpdateCard();
+        m_updateCard->setLink(m_updateLink);
+        connect(m_updateCard, &UpdateCard::linkRequested, this, &HomePage::linkRequested);
+        connect(m_updateCard, &UpdateCard::dismissed, this, &HomePage::updateLinkDismissed);
         return m_updateCard;
     case PageSection::hero:
         m_heroSection = new HeroSection();
         return m_heroSection;
     case PageSection::pitch:
         m_pitchSection = new PitchSection();
-        connect(m_pitchSection, &PitchSection::linkActivated, this, open);
+        connect(m_pitchSection, &PitchSection::linkRequested, this, &HomePage::linkRequested);
         connect(m_pitchSection, &PitchSection::scrollToResourcesRequested, this, &HomePage::scrollToFirstResourceCard);
         return m_pitchSection;
     case PageSection::resourcesHeader:
@@ -76,16 +75,15 @@ QWidget *HomePage::makeSection(PageSection section)
         return m_resourcesHeader;
     case PageSection::resourceCards:
         m_resourceCardsSection = new ResourceCardsSection();
-        connect(m_resourceCardsSection, &ResourceCardsSection::linkActivated, this, open);
-        m_firstResourceCard.widget = m_resourceCardsSection->firstCard();
+        connect(m_resourceCardsSection, &ResourceCardsSection::linkRequested, this, &HomePage::linkRequested);
         return m_resourceCardsSection;
     case PageSection::callToAction:
         m_callToActionSection = new CallToActionSection();
-        connect(m_callToActionSection, &CallToActionSection::linkActivated, this, open);
+        connect(m_callToActionSection, &CallToActionSection::linkRequested, this, &HomePage::linkRequested);
         return m_callToActionSection;
     case PageSection::privacy:
         m_privacySection = new PrivacySection();
-        connect(m_privacySection, &PrivacySection::linkActivated, this, open);
+        connect(m_privacySection, &PrivacySection::linkRequested, this, &HomePage::linkRequested);
         return m_privacySection;
     }
     Q_UNREACHABLE();
@@ -106,8 +104,6 @@ PageBlock *HomePage::buildNextSection()
     // (unless it has hidden itself, as the update card does without a link).
     if (target->isVisible() && !(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         content->show();
-    if (isFullyBuilt())
-        Q_EMIT fullyBuilt();
     return target;
 }
 
@@ -143,7 +139,7 @@ void HomePage::finishBuilding()
 
 void HomePage::scheduleNextSection()
 {
-    if (isFullyBuilt() || m_sectionQueued || !m_mounted)
+    if (isFullyBuilt() || m_sectionQueued || m_ended)
         return;
     m_sectionQueued = true;
     // One section per turn of the event loop: a frame, a tap or a key press
@@ -158,8 +154,6 @@ void HomePage::scheduleNextSection()
 void HomePage::scrollToFirstResourceCard()
 {
     finishBuilding();
-    QWidget *target = m_firstResourceCard.widget;
-    if (!target || !m_scrollController)
-        return;
-    m_scrollController->animateToWidget(target, scrollDurationMs, ScrollController::easeInOut());
+    m_scrollController->animateToWidget(m_resourceCardsSection->firstCard(), scrollDurationMs,
+                                        ScrollController::easeInOut());
 }

@@ -180,36 +180,53 @@ ProgramDialog::ProgramDialog(Language language, ModalOverlay *overlay)
     setObjectName(QStringLiteral("programDialog"));
     RoleAccessible::setRole(this, QAccessible::Dialog);
 
+    // Title (the language buttons, then the question), the field, Save.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     layout->setSpacing(0);
-
-    // Title: the language buttons, wrapping and centred, then the question.
-    auto *languageRow = new QWidget(this);
-    languageRow->setObjectName(QStringLiteral("dialogLanguageRow"));
-    auto *flow = new FlowLayout(12, 6, languageRow);
-    flow->setLineAlignment(Qt::AlignHCenter);
-    for (const Language each : allLanguages) {
-        DialogLanguageButton *button = makeLanguageButton(each);
-        flow->addWidget(button);
-        m_languageButtons.append(button);
-    }
-    layout->addWidget(languageRow);
+    layout->addWidget(makeLanguageRow());
     layout->addSpacing(8);
-
     m_question = new QLabel(this);
     m_question->setObjectName(QStringLiteral("programQuestion"));
     m_question->setWordWrap(true);
     m_question->setFont(PageFonts::font(24));
     layout->addWidget(m_question);
     layout->addSpacing(16);
-
     layout->addWidget(makeProgramField());
     layout->addSpacing(24);
-
-    // Actions: one text button.
     auto *actions = new QHBoxLayout();
     actions->addStretch(1);
+    actions->addWidget(makeSaveButton());
+    layout->addLayout(actions);
+
+    setTabOrder(m_languageButtons.last(), m_dropdown);
+    setTabOrder(m_dropdown, m_saveButton);
+
+    m_overlay->installEventFilter(this);
+    m_overlay->setPanel(this);
+    setLanguage(m_language);
+    retranslate();
+}
+
+ProgramDialog::~ProgramDialog() = default;
+
+QWidget *ProgramDialog::makeLanguageRow()
+{
+    // Wrapping, each line centred.
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("dialogLanguageRow"));
+    auto *flow = new FlowLayout(12, 6, row);
+    flow->setLineAlignment(Qt::AlignHCenter);
+    for (const Language language : allLanguages) {
+        DialogLanguageButton *button = makeLanguageButton(language);
+        flow->addWidget(button);
+        m_languageButtons.append(button);
+    }
+    return row;
+}
+
+QPushButton *ProgramDialog::makeSaveButton()
+{
     m_saveButton = new QPushButton(this);
     m_saveButton->setObjectName(QStringLiteral("programSaveButton"));
     m_saveButton->setFlat(true);
@@ -226,19 +243,8 @@ ProgramDialog::ProgramDialog(Language language, ModalOverlay *overlay)
                  palette().color(QPalette::Disabled, QPalette::ButtonText).name(QColor::HexArgb),
                  QColor::fromRgba(PageColors::focusRing).name()));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
-    actions->addWidget(m_saveButton);
-    layout->addLayout(actions);
-
-    setTabOrder(m_languageButtons.last(), m_dropdown);
-    setTabOrder(m_dropdown, m_saveButton);
-
-    m_overlay->installEventFilter(this);
-    m_overlay->setPanel(this);
-    setLanguage(m_language);
-    retranslate();
+    return m_saveButton;
 }
-
-ProgramDialog::~ProgramDialog() = default;
 
 DialogLanguageButton *ProgramDialog::makeLanguageButton(Language language)
 {
@@ -265,7 +271,23 @@ QWidget *ProgramDialog::makeProgramField()
     m_caption->setFont(PageFonts::defaultFont());
     column->addWidget(m_caption);
     column->addSpacing(8);
+    column->addWidget(makeFieldBox(field), 0, Qt::AlignLeft);
+    m_caption->setBuddy(m_dropdown);
 
+    m_errorLine = new QLabel(field);
+    m_errorLine->setObjectName(QStringLiteral("programFieldError"));
+    m_errorLine->setFont(PageFonts::font(12));
+    QPalette errorPalette = m_errorLine->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor::fromRgba(errorColor));
+    m_errorLine->setPalette(errorPalette);
+    m_errorLine->setContentsMargins(0, 6, 0, 0);
+    m_errorLine->hide();
+    column->addWidget(m_errorLine);
+    return field;
+}
+
+QWidget *ProgramDialog::makeFieldBox(QWidget *field)
+{
     m_fieldBox = new QWidget(field);
     m_fieldBox->setObjectName(QStringLiteral("programFieldBox"));
     // A grey line of 1 px; while the dropdown has the focus, one of 2 px in
@@ -286,26 +308,9 @@ QWidget *ProgramDialog::makeProgramField()
     m_dropdown = new ProgramComboBox(m_fieldBox);
     m_dropdown->setFont(PageFonts::defaultFont());
     connect(m_dropdown, &ProgramComboBox::focusChanged, this, outline);
-    boxLayout->addWidget(m_dropdown);
-    column->addWidget(m_fieldBox, 0, Qt::AlignLeft);
-    m_caption->setBuddy(m_dropdown);
     connect(m_dropdown, &QComboBox::activated, this, &ProgramDialog::onProgramPicked);
-
-    m_errorLine = new QLabel(field);
-    m_errorLine->setObjectName(QStringLiteral("programFieldError"));
-    m_errorLine->setFont(PageFonts::font(12));
-    QPalette errorPalette = m_errorLine->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor::fromRgba(errorColor));
-    m_errorLine->setPalette(errorPalette);
-    m_errorLine->setContentsMargins(0, 6, 0, 0);
-    m_errorLine->hide();
-    column->addWidget(m_errorLine);
-    return field;
-}
-
-QList<ProgramOption> ProgramDialog::currentProgramOptions() const
-{
-    return programOptions();
+    boxLayout->addWidget(m_dropdown);
+    return m_fieldBox;
 }
 
 void ProgramDialog::fillProgramDropdown()
@@ -315,7 +320,7 @@ void ProgramDialog::fillProgramDropdown()
     const int current = m_dropdown->currentIndex();
     const QSignalBlocker blocker(m_dropdown);
     m_dropdown->clear();
-    for (const ProgramOption &option : currentProgramOptions()) {
+    for (const ProgramOption &option : programOptions()) {
         m_dropdown->addItem(option.label, option.value);
         if (option.shortLabel)
             m_dropdown->setItemData(m_dropdown->count() - 1, *option.shortLabel, shortLabelRole);

@@ -36,10 +36,9 @@ public:
     // Shows the overlay and the panel, the focus in the dropdown.
     void open();
 
-    std::optional<QString> selectedProgram() const { return m_selectedProgram; }
-    // What the closed dropdown shows: the pick's short label or label, or the hint.
+    // What the closed dropdown shows: the pick's short label or label, or the
+    // hint. Drawn by hand, so no widget holds it: the tests read it here.
     QString closedFieldText() const;
-    bool isSaving() const { return m_isSaving; }
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -47,7 +46,6 @@ public:
     // Marks `language` as the current one among its language buttons; the
     // texts follow the installed translator.
     void setLanguage(Language language);
-    Language language() const { return m_language; }
 
 Q_SIGNALS:
     // Save with a program selected; the dialog shows that it is saving.
@@ -62,9 +60,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *makeLanguageRow();
     DialogLanguageButton *makeLanguageButton(Language language);
     QWidget *makeProgramField();
-    QList<ProgramOption> currentProgramOptions() const;
+    // The dropdown in its outlined box.
+    QWidget *makeFieldBox(QWidget *field);
+    QPushButton *makeSaveButton();
     void fillProgramDropdown();
     // Sets every text in the language of the installed translator.
     void retranslate();

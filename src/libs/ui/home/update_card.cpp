@@ -5,14 +5,11 @@
 #include "home/update_card.h"
 
 #include "home/page_fonts.h"
-#include "logging.h"
 #include "platform/link_safety.h"
-#include "services/update_link.h"
 #include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
 #include "widgets/paragraph_label.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -70,11 +67,10 @@ QPushButton *makeButton(const char *objectName, QWidget *parent)
 
 } // namespace
 
-UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
+UpdateCard::UpdateCard(QWidget *parent)
     : QWidget(parent)
-    , m_updateLink(&link)
     , m_title(new ParagraphLabel(this))
-    , m_link(new ElidedLabel(this))
+    , m_linkLabel(new ElidedLabel(this))
     , m_openButton(makeButton("openUpdateButton", this))
     , m_dismissButton(makeButton("dismissUpdateButton", this))
 {
@@ -91,25 +87,32 @@ UpdateCard::UpdateCard(UpdateLink &link, QWidget *parent)
     column->addWidget(m_title);
     column->addSpacing(4);
 
-    m_link->setObjectName(QStringLiteral("updateLink"));
-    m_link->setFont(PageFonts::font(textPixels));
-    QPalette linkColors = m_link->palette();
+    m_linkLabel->setObjectName(QStringLiteral("updateLinkText"));
+    m_linkLabel->setFont(PageFonts::font(textPixels));
+    QPalette linkColors = m_linkLabel->palette();
     linkColors.setColor(QPalette::WindowText, QColor::fromRgba(linkColor));
-    m_link->setPalette(linkColors);
-    column->addWidget(m_link);
+    m_linkLabel->setPalette(linkColors);
+    column->addWidget(m_linkLabel);
     column->addSpacing(8);
 
-    auto *buttons = new QWidget(this);
-    auto *flow = new FlowLayout(8, 8, buttons);
+    column->addWidget(makeButtonRow());
+    setLink(QString());
+    retranslate();
+}
+
+QWidget *UpdateCard::makeButtonRow()
+{
+    auto *row = new QWidget(this);
+    auto *flow = new FlowLayout(8, 8, row);
     flow->addWidget(m_openButton);
     flow->addWidget(m_dismissButton);
-    column->addWidget(buttons);
-
-    connect(m_openButton, &QPushButton::clicked, this, [this] { open(); });
-    connect(m_dismissButton, &QPushButton::clicked, this, &UpdateCard::dismiss);
-    connect(&link, &UpdateLink::changed, this, &UpdateCard::refresh);
-    refresh();
-    retranslate();
+    connect(m_openButton, &QPushButton::clicked, this, [this] { Q_EMIT linkRequested(m_linkText); });
+    connect(m_dismissButton, &QPushButton::clicked, this, [this] {
+        // At once, before whoever forgets the link has answered.
+        hide();
+        Q_EMIT dismissed();
+    });
+    return row;
 }
 
 UpdateCard::~UpdateCard() = default;
@@ -128,21 +131,11 @@ void UpdateCard::retranslate()
     m_dismissButton->setText(tr("Dismiss"));
 }
 
-QString UpdateCard::openFailedText()
+void UpdateCard::setLink(const QString &link)
 {
-    return tr("Could not open update link.");
-}
-
-QString UpdateCard::shownLink() const
-{
-    return isHidden() ? QString() : m_link->text();
-}
-
-void UpdateCard::refresh()
-{
-    const QString link = m_updateLink->value().value_or(QString()).trimmed();
-    m_link->setText(LinkSafety::shownText(link));
-    if (link.isEmpty()) {
+    m_linkText = link.trimmed();
+    m_linkLabel->setText(LinkSafety::shownText(m_linkText));
+    if (m_linkText.isEmpty()) {
         hide();
         return;
     }
@@ -166,30 +159,6 @@ void UpdateCard::styleButtons()
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 70));
     m_openButton->setGraphicsEffect(shadow);
-}
-
-QCoro::Task<> UpdateCard::open()
-{
-    QPointer<UpdateCard> self(this);
-    const QPointer<UpdateLink> link(m_updateLink);
-    bool opened = false;
-    try {
-        opened = co_await link->open();
-    } catch (const std::exception &error) {
-        // An error of the opener ends the action without a message.
-        qCWarning(lcLinks).noquote() << QStringLiteral("Opening the update link failed: ")
-                + QString::fromUtf8(error.what());
-        co_return;
-    }
-    // In the language current now, not at the tap.
-    if (!opened && self)
-        Q_EMIT self->messageRequested(openFailedText());
-}
-
-void UpdateCard::dismiss()
-{
-    hide();
-    m_updateLink->clear();
 }
 
 QRectF UpdateCard::panelRect() const

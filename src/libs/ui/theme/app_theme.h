@@ -27,8 +27,6 @@ public:
     const ColorSchemeRoles &scheme() const { return m_scheme; }
     QColor pageBackground() const { return QColor::fromRgba(pageBackgroundColor); }
     QColor text() const { return QColor::fromRgba(textColor); }
-    // Transient messages float above the bottom edge rather than spanning it.
-    bool floatingMessages() const { return true; }
     QColor messageBackground() const { return QColor::fromRgba(m_scheme.inverseSurface); }
     QColor messageText() const { return QColor::fromRgba(m_scheme.inverseOnSurface); }
 

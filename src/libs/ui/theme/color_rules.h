@@ -16,6 +16,7 @@ enum class Brightness { dark, light };
 // WCAG 2.0 relative luminance of the colour's sRGB channels; alpha plays no part.
 double relativeLuminance(const QColor &color);
 // WCAG 2.0 contrast ratio of two colours, from 1 (same) to 21 (black on white).
+// The page has no rule of its own on it: the tests hold its colours to it.
 double contrastRatio(const QColor &a, const QColor &b);
 // (L + 0.05)^2, the term the brightness rule compares with 0.15.
 double contrastTerm(double luminance);

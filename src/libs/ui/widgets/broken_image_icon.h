@@ -18,7 +18,6 @@ public:
     BrokenImageIcon(int side, const QColor &color, QWidget *parent = nullptr);
     ~BrokenImageIcon() override;
 
-    QColor color() const { return m_color; }
     QSize sizeHint() const override { return {m_side, m_side}; }
 
 protected:

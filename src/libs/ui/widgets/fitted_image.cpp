@@ -150,10 +150,10 @@ QImage FittedImage::imageForRatio(qreal devicePixelRatio) const
 
 void FittedImage::paintEvent(QPaintEvent *)
 {
-    // Drawn once decoded (see decode), beginning one frame interval after
-    // this frame, so that neither this frame nor one that follows at once
-    // (the page's dialog, say) waits for them; the ones off screen follow, so
-    // that they are ready before the user can scroll to them.
+    // The pictures are decoded (decodeNextWaitingPicture) from one frame
+    // interval after this frame, so that neither this frame nor one that
+    // follows at once (the page's dialog, say) waits for them; the ones off
+    // screen follow, so that they are ready before the user can scroll to them.
     scheduleWaitingPictures(frameIntervalMs);
     if (!m_rendered || m_naturalSize.isEmpty())
         return;

@@ -26,14 +26,10 @@ public:
     explicit FittedImage(const QString &path, QWidget *parent = nullptr);
     ~FittedImage() override;
 
-    QString path() const { return m_path; }
     // True when the file is missing or not a picture, which is known without
     // decoding it, or when it turned out not to decode (see unreadable()).
     bool isNull() const { return m_naturalSize.isEmpty(); }
-    // The picture's size in logical pixels (that of the file without "@2x").
-    QSize naturalSize() const { return m_naturalSize; }
     void setFit(Fit fit);
-    Fit fit() const { return m_fit; }
     // Where the picture lands inside the widget.
     QRectF drawnRect() const;
 

@@ -54,7 +54,7 @@ bool FlowLayout::hasHeightForWidth() const
 
 int FlowLayout::heightForWidth(int width) const
 {
-    return doLayout(QRect(0, 0, width, 0), false);
+    return arrange(QRect(0, 0, width, 0), false);
 }
 
 QSize FlowLayout::sizeHint() const
@@ -90,7 +90,7 @@ QSize FlowLayout::minimumSize() const
 void FlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    doLayout(rect, true);
+    arrange(rect, true);
 }
 
 void FlowLayout::setLineAlignment(Qt::Alignment alignment)
@@ -99,49 +99,51 @@ void FlowLayout::setLineAlignment(Qt::Alignment alignment)
     invalidate();
 }
 
-int FlowLayout::doLayout(const QRect &rect, bool apply) const
+QList<FlowLayout::Line> FlowLayout::wrap(int width) const
 {
-    const QRect area = rect.marginsRemoved(contentsMargins());
-    struct Line {
-        QList<std::pair<QLayoutItem *, QSize>> items;
-        int width = 0;
-        int height = 0;
-    };
-    QList<Line> lines(1);
+    QList<Line> lines;
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
-        Line *line = &lines.last();
-        const int needed = line->items.isEmpty() ? hint.width() : line->width + m_horizontalSpacing + hint.width();
-        if (!line->items.isEmpty() && needed > area.width()) {
+        const QSize hint = item->sizeHint().boundedTo(QSize(width, QWIDGETSIZE_MAX));
+        if (lines.isEmpty() || lines.last().width + m_horizontalSpacing + hint.width() > width)
             lines.append(Line());
-            line = &lines.last();
-        }
-        line->width = line->items.isEmpty() ? hint.width() : line->width + m_horizontalSpacing + hint.width();
-        line->height = std::max(line->height, hint.height());
-        line->items.append({item, hint});
+        Line &line = lines.last();
+        line.width += (line.items.isEmpty() ? 0 : m_horizontalSpacing) + hint.width();
+        line.height = std::max(line.height, hint.height());
+        line.items.append({item, hint});
     }
+    return lines;
+}
 
+int FlowLayout::lineStart(const QRect &area, int lineWidth) const
+{
+    if (m_lineAlignment & Qt::AlignRight)
+        return area.right() + 1 - lineWidth;
+    if (m_lineAlignment & Qt::AlignHCenter)
+        return area.x() + (area.width() - lineWidth) / 2;
+    return area.x();
+}
+
+void FlowLayout::place(const Line &line, int x, int y) const
+{
+    for (const auto &[item, hint] : line.items) {
+        item->setGeometry(QRect(QPoint(x, y + (line.height - hint.height()) / 2), hint));
+        x += hint.width() + m_horizontalSpacing;
+    }
+}
+
+int FlowLayout::arrange(const QRect &rect, bool apply) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    const QList<Line> lines = wrap(area.width());
     int y = area.y();
     for (qsizetype index = 0; index < lines.size(); ++index) {
-        const Line &line = lines[index];
-        if (line.items.isEmpty())
-            continue;
         if (index > 0)
             y += m_verticalSpacing;
-        int x = area.x();
-        if (m_lineAlignment & Qt::AlignRight)
-            x = area.right() + 1 - line.width;
-        else if (m_lineAlignment & Qt::AlignHCenter)
-            x = area.x() + (area.width() - line.width) / 2;
-        if (apply) {
-            for (const auto &[item, hint] : line.items) {
-                item->setGeometry(QRect(QPoint(x, y + (line.height - hint.height()) / 2), hint));
-                x += hint.width() + m_horizontalSpacing;
-            }
-        }
-        y += line.height;
+        if (apply)
+            place(lines[index], lineStart(area, lines[index].width), y);
+        y += lines[index].height;
     }
     return y - area.y() + contentsMargins().top() + contentsMargins().bottom();
 }

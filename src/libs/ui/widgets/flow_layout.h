@@ -32,7 +32,19 @@ public:
     void setLineAlignment(Qt::Alignment alignment);
 
 private:
-    int doLayout(const QRect &rect, bool apply) const;
+    struct Line {
+        QList<std::pair<QLayoutItem *, QSize>> items;
+        int width = 0;
+        int height = 0;
+    };
+    // The shown items in lines no wider than `width`, each with its size.
+    QList<Line> wrap(int width) const;
+    // Where a line `lineWidth` wide starts in `area`, by the line alignment.
+    int lineStart(const QRect &area, int lineWidth) const;
+    void place(const Line &line, int x, int y) const;
+    // Places the items inside `rect` when `apply` is true, only measures
+    // otherwise; returns the height used.
+    int arrange(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
     int m_horizontalSpacing;

@@ -24,24 +24,27 @@ FocusFrame::FocusFrame(QWidget *watched)
 
 FocusFrame::~FocusFrame() = default;
 
+void FocusFrame::showForFocus(Qt::FocusReason reason)
+{
+    // Only focus the keyboard brought shows: the window's own first focus or
+    // a click marks nothing. Coming back to the window keeps what it showed
+    // before.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        m_fromKeyboard = true;
+    else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_fromKeyboard = false;
+    setGeometry(m_watched->rect());
+    setVisible(m_fromKeyboard);
+    raise();
+}
+
 bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watched) {
         switch (event->type()) {
-        case QEvent::FocusIn: {
-            // Only focus the keyboard brought shows: the window's own first
-            // focus or a click marks nothing. Coming back to the window keeps
-            // what it showed before.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-                m_fromKeyboard = true;
-            else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_fromKeyboard = false;
-            setGeometry(m_watched->rect());
-            setVisible(m_fromKeyboard);
-            raise();
+        case QEvent::FocusIn:
+            showForFocus(static_cast<QFocusEvent *>(event)->reason());
             break;
-        }
         case QEvent::FocusOut:
             hide();
             break;

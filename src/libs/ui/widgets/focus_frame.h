@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showForFocus(Qt::FocusReason reason);
+
     QWidget *m_watched;
     bool m_fromKeyboard = false;
 };

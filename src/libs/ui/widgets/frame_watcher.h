@@ -16,7 +16,7 @@ class QWindow;
 // Every frame but the first comes with the update request the toolkit posts
 // to the top-level widget; the first comes with the native window's
 // exposure. The native window is watched only until that exposure: a filter
-// on it slows down every event the window handles (a third more per frame).
+// on it would slow down every event the window handles.
 class FrameWatcher : public QObject
 {
     Q_OBJECT

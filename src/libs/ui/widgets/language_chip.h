@@ -27,7 +27,6 @@ public:
 
     Language language() const { return m_language; }
     void setCurrent(bool current);
-    bool isCurrent() const { return m_current; }
     QColor textColor() const;
 
     QSize sizeHint() const override;

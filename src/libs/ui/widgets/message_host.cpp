@@ -58,16 +58,6 @@ void MessageHost::showMessage(const QString &text, std::optional<QColor> backgro
         showNext();
 }
 
-QString MessageHost::currentText() const
-{
-    return m_current ? m_current->text : QString();
-}
-
-std::optional<QColor> MessageHost::currentBackground() const
-{
-    return m_current ? m_current->background : std::nullopt;
-}
-
 void MessageHost::setDisplayDuration(int milliseconds)
 {
     m_timer.setInterval(milliseconds);

@@ -31,14 +31,13 @@ public:
     // background: none gives the theme's inverse surface.
     void showMessage(const QString &text, std::optional<QColor> background = std::nullopt);
 
-    QString currentText() const;
-    std::optional<QColor> currentBackground() const;
-    int queuedCount() const { return static_cast<int>(m_queue.size()); }
-
     // Shortens the display time, for tests.
     void setDisplayDuration(int milliseconds);
 
 Q_SIGNALS:
+    // A message has appeared, on this background. Nothing in the page needs
+    // it (screen readers hear an alert): the tests and the bench follow the
+    // messages with it.
     void messageShown(const QString &text, const QColor &background);
 
 protected:

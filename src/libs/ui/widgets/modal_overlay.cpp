@@ -69,35 +69,46 @@ void ModalOverlay::keyPressEvent(QKeyEvent *event)
 
 bool ModalOverlay::focusNextPrevChild(bool next)
 {
-    if (!m_panel)
-        return false;
-    QList<QWidget *> chain;
-    for (QWidget *widget : m_panel->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(m_panel) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
-            && !widget->focusProxy())
-            chain.append(widget);
-    }
+    const QList<QWidget *> chain = panelTabChain();
     if (chain.isEmpty())
         return false;
-    // Order by the panel's own tab order, starting from its first focusable child.
+    const int current = static_cast<int>(chain.indexOf(QApplication::focusWidget()));
+    const int count = static_cast<int>(chain.size());
+    const int target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QList<QWidget *> ModalOverlay::panelTabChain() const
+{
+    if (!m_panel)
+        return {};
+    QList<QWidget *> stops = m_panel->findChildren<QWidget *>();
+    stops.removeIf([this](const QWidget *widget) {
+        return !widget->isVisibleTo(m_panel) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)
+            || widget->focusProxy();
+    });
+    return inTabOrder(stops);
+}
+
+QList<QWidget *> ModalOverlay::inTabOrder(const QList<QWidget *> &stops)
+{
+    if (stops.isEmpty())
+        return {};
+    // From the first stop along the focus chain; a stop the chain does not
+    // reach comes last.
     QList<QWidget *> ordered;
-    QWidget *first = chain.first();
-    for (QWidget *cursor = first; cursor;) {
-        if (chain.contains(cursor) && !ordered.contains(cursor))
+    QWidget *cursor = stops.first();
+    do {
+        if (stops.contains(cursor) && !ordered.contains(cursor))
             ordered.append(cursor);
         cursor = cursor->nextInFocusChain();
-        if (cursor == first || ordered.size() == chain.size())
-            break;
-    }
-    for (QWidget *widget : chain) {
+    } while (cursor && cursor != stops.first() && ordered.size() < stops.size());
+    for (QWidget *widget : stops) {
         if (!ordered.contains(widget))
             ordered.append(widget);
     }
-    const int current = static_cast<int>(ordered.indexOf(QApplication::focusWidget()));
-    const int count = static_cast<int>(ordered.size());
-    const int target = current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
-    ordered.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return ordered;
 }
 
 bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -23,7 +23,6 @@ public:
     static constexpr int minVerticalMargin = 24;
 
     void setPanel(QWidget *panel);
-    QWidget *panel() const { return m_panel; }
     void layoutPanel();
 
 protected:
@@ -36,5 +35,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The panel's widgets that Tab stops at, in its tab order.
+    QList<QWidget *> panelTabChain() const;
+    static QList<QWidget *> inTabOrder(const QList<QWidget *> &stops);
+
     QWidget *m_panel = nullptr;
 };

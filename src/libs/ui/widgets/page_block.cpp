@@ -23,12 +23,6 @@ PageBlock::PageBlock(const QString &objectName, std::optional<QColor> background
 
 PageBlock::~PageBlock() = default;
 
-int PageBlock::innerWidth() const
-{
-    const QMargins margins = m_layout->contentsMargins();
-    return width() - margins.left() - margins.right();
-}
-
 void PageBlock::paintEvent(QPaintEvent *event)
 {
     if (!m_background)

@@ -12,8 +12,8 @@
 
 class QVBoxLayout;
 
-// One block of the page frame: full page width, an optional background and
-// an inner margin around its content.
+// One block of the page's column: the page's full width, an optional
+// background and an inner margin around what it holds (one section).
 class PageBlock : public QWidget
 {
     Q_OBJECT
@@ -25,9 +25,6 @@ public:
     ~PageBlock() override;
 
     QVBoxLayout *contentLayout() const { return m_layout; }
-    std::optional<QColor> background() const { return m_background; }
-    // The width left for the content inside the inner margin.
-    int innerWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

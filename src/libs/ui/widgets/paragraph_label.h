@@ -29,22 +29,20 @@ public:
     ~ParagraphLabel() override;
 
     void setTextColor(const QColor &color);
-    QColor textColor() const { return m_color; }
     void setAlignment(Qt::Alignment alignment);
-    Qt::Alignment alignment() const { return m_alignment; }
     // 0 keeps the font's own line spacing.
     void setLineHeightFactor(qreal factor);
-    qreal lineHeightFactor() const { return m_lineHeightFactor; }
 
     void setPlainParagraph(const QString &text);
     // `runs`: HTML inline content (text, <b>, <span style=...>).
     void setRichRuns(const QString &runs);
+    // The runs as given: the tests read their emphasis, which the plain text drops.
     QString runs() const { return m_runs; }
     // The text as a screen reader or a test reads it, without markup.
     QString plainText() const;
 
     // Where the first occurrence of `fragment` is drawn (within one line);
-    // empty when the text does not contain it.
+    // empty when the text does not contain it. The tests tap a word with it.
     QRect fragmentRect(const QString &fragment) const;
 
     // The width of the longest line when nothing wraps.

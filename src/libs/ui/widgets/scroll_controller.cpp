@@ -41,13 +41,6 @@ int ScrollController::maxOffset() const
     return m_area ? m_area->verticalScrollBar()->maximum() : 0;
 }
 
-void ScrollController::jumpTo(int target)
-{
-    m_animation.stop();
-    if (m_area)
-        m_area->verticalScrollBar()->setValue(target);
-}
-
 void ScrollController::animateToWidget(QWidget *target, int durationMs, const QEasingCurve &curve)
 {
     if (!m_area || !target || !m_area->widget())

@@ -25,11 +25,8 @@ public:
     ~TapTarget() override;
 
     void setBackground(std::optional<QColor> background);
-    std::optional<QColor> background() const { return m_background; }
     void setCornerRadius(qreal radius);
-    qreal cornerRadius() const { return m_cornerRadius; }
     void setFocusRingColor(const QColor &color);
-    QColor focusRingColor() const { return m_focusRingColor; }
 
     static constexpr qreal focusRingWidth = 3;
     // The theme's primary colour: at least 3:1 against white and the brand orange's family.

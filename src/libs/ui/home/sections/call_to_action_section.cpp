@@ -70,7 +70,7 @@ void CallToActionSection::changeEvent(QEvent *event)
 
 std::function<void()> CallToActionSection::openOrganisationPage(const QString &path)
 {
-    return [this, path] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(path))); };
+    return [this, path] { Q_EMIT linkRequested(SiteLinks::organisationPage(path)); };
 }
 
 void CallToActionSection::retranslate()
@@ -135,46 +135,49 @@ void CallToActionSection::placeButtons(const QList<Line> &lines, int left, int t
 
 int CallToActionSection::arrange(const QRect &area, bool row, bool apply)
 {
+    return row ? arrangeRow(area, apply) : arrangeColumn(area, apply);
+}
+
+int CallToActionSection::arrangeRow(const QRect &area, bool apply)
+{
+    // Flex 2 : 1, neither forced to fill: each part takes what it needs up
+    // to its share; the two are pushed to the ends and centred vertically.
     const int width = area.width();
-    int height = 0;
-    if (row) {
-        // Flex 2 : 1, neither forced to fill: each part takes what it needs up
-        // to its share; the two are pushed to the ends and centred vertically.
-        const int textMax = width * 2 / 3;
-        const int buttonsMax = width / 3;
-        const int textWidth = std::min(textMax, std::max(m_heading->naturalWidth(), m_body->naturalWidth()));
-        const int headingHeight = ArrangedLayout::heightOf(m_heading, textWidth);
-        const int bodyHeight = ArrangedLayout::heightOf(m_body, textWidth);
-        const int textHeight = headingHeight + rowHeadingGap + bodyHeight;
-        const QList<Line> lines = wrapButtons(buttonsMax);
-        const int groupWidth = widestLine(lines);
-        const int groupHeight = linesHeight(lines);
-        height = std::max(textHeight, groupHeight);
-        if (apply) {
-            const int textTop = area.top() + (height - textHeight) / 2;
-            m_heading->setGeometry(area.left(), textTop, textWidth, headingHeight);
-            m_body->setGeometry(area.left(), textTop + headingHeight + rowHeadingGap, textWidth, bodyHeight);
-            placeButtons(lines, area.left() + width - groupWidth, area.top() + (height - groupHeight) / 2, groupWidth,
-                         true);
-        }
-    } else {
-        // A column, each part as wide as it needs (up to the width) and centred.
-        const int headingWidth = std::min(width, m_heading->naturalWidth());
-        const int bodyWidth = std::min(width, m_body->naturalWidth());
-        const int headingHeight = ArrangedLayout::heightOf(m_heading, headingWidth);
-        const int bodyHeight = ArrangedLayout::heightOf(m_body, bodyWidth);
-        const QList<Line> lines = wrapButtons(width);
-        const int groupWidth = widestLine(lines);
-        const int groupHeight = linesHeight(lines);
-        if (apply) {
-            int y = area.top();
-            m_heading->setGeometry(area.left() + (width - headingWidth) / 2, y, headingWidth, headingHeight);
-            y += headingHeight + columnHeadingGap;
-            m_body->setGeometry(area.left() + (width - bodyWidth) / 2, y, bodyWidth, bodyHeight);
-            y += bodyHeight + columnBodyGap;
-            placeButtons(lines, area.left() + (width - groupWidth) / 2, y, groupWidth, false);
-        }
-        height = headingHeight + columnHeadingGap + bodyHeight + columnBodyGap + groupHeight;
+    const int textWidth = std::min(width * 2 / 3, std::max(m_heading->naturalWidth(), m_body->naturalWidth()));
+    const int headingHeight = ArrangedLayout::heightOf(m_heading, textWidth);
+    const int bodyHeight = ArrangedLayout::heightOf(m_body, textWidth);
+    const int textHeight = headingHeight + rowHeadingGap + bodyHeight;
+    const QList<Line> lines = wrapButtons(width / 3);
+    const int groupWidth = widestLine(lines);
+    const int groupHeight = linesHeight(lines);
+    const int height = std::max(textHeight, groupHeight);
+    if (apply) {
+        const int textTop = area.top() + (height - textHeight) / 2;
+        m_heading->setGeometry(area.left(), textTop, textWidth, headingHeight);
+        m_body->setGeometry(area.left(), textTop + headingHeight + rowHeadingGap, textWidth, bodyHeight);
+        placeButtons(lines, area.left() + width - groupWidth, area.top() + (height - groupHeight) / 2, groupWidth,
+                     true);
     }
     return height;
+}
+
+int CallToActionSection::arrangeColumn(const QRect &area, bool apply)
+{
+    // Each part as wide as it needs (up to the width) and centred.
+    const int width = area.width();
+    const int headingWidth = std::min(width, m_heading->naturalWidth());
+    const int bodyWidth = std::min(width, m_body->naturalWidth());
+    const int headingHeight = ArrangedLayout::heightOf(m_heading, headingWidth);
+    const int bodyHeight = ArrangedLayout::heightOf(m_body, bodyWidth);
+    const QList<Line> lines = wrapButtons(width);
+    const int groupWidth = widestLine(lines);
+    if (apply) {
+        int y = area.top();
+        m_heading->setGeometry(area.left() + (width - headingWidth) / 2, y, headingWidth, headingHeight);
+        y += headingHeight + columnHeadingGap;
+        m_body->setGeometry(area.left() + (width - bodyWidth) / 2, y, bodyWidth, bodyHeight);
+        y += bodyHeight + columnBodyGap;
+        placeButtons(lines, area.left() + (width - groupWidth) / 2, y, groupWidth, false);
+    }
+    return headingHeight + columnHeadingGap + bodyHeight + columnBodyGap + linesHeight(lines);
 }

@@ -6,12 +6,9 @@
 
 #include "theme/page_colors.h"
 
-#include "language.h"
-
 #include "home/sections/row_or_column_section.h"
-#include <QList>
-#include <QUrl>
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -32,13 +29,6 @@ public:
     explicit CallToActionSection(QWidget *parent = nullptr);
     ~CallToActionSection() override;
 
-    static bool rowFits(int width) { return width >= rowFrom; }
-
-    ParagraphLabel *heading() const { return m_heading; }
-    ParagraphLabel *body() const { return m_body; }
-    CallToActionButton *donateButton() const { return m_donate; }
-    CallToActionButton *contactButton() const { return m_contact; }
-
     static constexpr int rowFrom = 650;
     static constexpr int rowHeadingGap = 8;
     static constexpr int columnHeadingGap = 12;
@@ -51,12 +41,13 @@ public:
     static constexpr QRgb bodyColor = 0xB3FFFFFF;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
+    void linkRequested(const QString &link);
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static bool rowFits(int width) { return width >= rowFrom; }
     // Sets every text in the language of the installed translator.
     void retranslate();
     struct Line {
@@ -70,6 +61,8 @@ private:
     static int linesHeight(const QList<Line> &lines);
     void placeButtons(const QList<Line> &lines, int left, int top, int groupWidth, bool alignRight) const;
     int arrange(const QRect &area, bool row, bool apply) override;
+    int arrangeRow(const QRect &area, bool apply);
+    int arrangeColumn(const QRect &area, bool apply);
     // A button's action: asks for the organisation's page at `path`.
     std::function<void()> openOrganisationPage(const QString &path);
 

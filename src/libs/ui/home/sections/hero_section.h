@@ -4,13 +4,10 @@
 
 #pragma once
 
-#include "language.h"
-
 #include "home/sections/row_or_column_section.h"
 
 #include <QWidget>
 
-class ArrangedLayout;
 class FittedImage;
 class ParagraphLabel;
 
@@ -26,12 +23,6 @@ public:
     explicit HeroSection(QWidget *parent = nullptr);
     ~HeroSection() override;
 
-    static bool rowFits(int width) { return width > rowAbove; }
-
-    ParagraphLabel *title() const { return m_title; }
-    FittedImage *image() const { return m_image; }
-    ParagraphLabel *intro() const { return m_intro; }
-
     static constexpr int rowAbove = 600;
     static constexpr int titleGap = 16;
     static constexpr int rowImageSide = 200;
@@ -42,6 +33,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static bool rowFits(int width) { return width > rowAbove; }
     // Sets every text in the language of the installed translator.
     void retranslate();
     int arrange(const QRect &area, bool row, bool apply) override;

@@ -42,7 +42,7 @@ PitchSection::PitchSection(QWidget *parent)
 
     connect(m_learnerCard, &QAbstractButton::clicked, this, &PitchSection::scrollToResourcesRequested);
     connect(m_shareCard, &QAbstractButton::clicked, this,
-            [this] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/get-in-touch/")))); });
+            [this] { Q_EMIT linkRequested(SiteLinks::organisationPage(QStringLiteral("/get-in-touch/"))); });
 
     ArrangedLayout *layout = arrangedLayout();
     layout->addWidget(m_learnerCard);

@@ -4,15 +4,12 @@
 
 #pragma once
 
-#include "language.h"
-
 #include "home/sections/row_or_column_section.h"
-#include <QUrl>
 
 #include <QWidget>
 
-class ParagraphLabel;
 class ContentCard;
+class ParagraphLabel;
 
 // Two cards: the learner card, which scrolls to the first learning resource,
 // and the share card, which opens the organisation's get-in-touch page. Side
@@ -26,17 +23,11 @@ public:
     explicit PitchSection(QWidget *parent = nullptr);
     ~PitchSection() override;
 
-    static bool rowFits(int width) { return width >= rowFrom; }
-
-    ContentCard *learnerCard() const { return m_learnerCard; }
-    ContentCard *shareCard() const { return m_shareCard; }
-    ParagraphLabel *shareText() const { return m_shareText; }
-
     static constexpr int rowFrom = 600;
     static constexpr int cardGap = 24;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
+    void linkRequested(const QString &link);
     // The learner card was tapped: the first learning resource is wanted.
     void scrollToResourcesRequested();
 
@@ -44,6 +35,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static bool rowFits(int width) { return width >= rowFrom; }
     // Sets every text in the language of the installed translator.
     void retranslate();
     int arrange(const QRect &area, bool row, bool apply) override;

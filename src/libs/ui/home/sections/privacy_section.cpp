@@ -30,7 +30,7 @@ PrivacySection::PrivacySection(QWidget *parent)
     setFocusRingColor(QColor::fromRgba(textColor));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this,
-            [this] { Q_EMIT linkActivated(QUrl(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/")))); });
+            [this] { Q_EMIT linkRequested(SiteLinks::organisationPage(QStringLiteral("/privacy-policy/"))); });
     retranslate();
 }
 

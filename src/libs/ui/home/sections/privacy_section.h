@@ -10,8 +10,6 @@
 
 #include "language.h"
 
-#include <QUrl>
-
 // The privacy policy line: yellow, underlined, centred text on a line that
 // spans the whole width of the section; a tap anywhere on that line opens the
 // policy. It gives no hover or press feedback and keeps the ordinary pointer;
@@ -34,13 +32,11 @@ public:
     static constexpr int textPixels = 20;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    void linkRequested(const QString &link);
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Sets every text in the language of the installed translator.

@@ -45,7 +45,7 @@ ResourceCardsSection::ResourceCardsSection(QWidget *parent)
         card->setObjectName(QStringLiteral("resourceCard%1").arg(index + 1));
         connect(card, &QAbstractButton::clicked, this, [this, index] {
             // The language that counts is the one current at the tap.
-            Q_EMIT linkActivated(QUrl(cardLink(index)));
+            Q_EMIT linkRequested(cardLink(index));
         });
         layout->addWidget(card);
         m_cards.append(card);
@@ -99,35 +99,39 @@ void ResourceCardsSection::retranslate()
 
 int ResourceCardsSection::arrange(const QRect &area, bool apply)
 {
-    const int width = area.width();
-    const bool grid = gridFits(width);
+    return gridFits(area.width()) ? arrangeGrid(area, apply) : arrangeColumn(area, apply);
+}
+
+int ResourceCardsSection::arrangeGrid(const QRect &area, bool apply)
+{
+    // Two rows of two; in each row the cards share the width equally and
+    // are aligned at their tops.
+    const int leftWidth = (area.width() - gap) / 2;
+    const int rightWidth = area.width() - gap - leftWidth;
     int y = area.top();
-    if (grid) {
-        // Two rows of two; in each row the cards share the width equally and
-        // are aligned at their tops.
-        const int leftWidth = (width - gap) / 2;
-        const int rightWidth = width - gap - leftWidth;
-        for (int row = 0; row < 2; ++row) {
-            ContentCard *left = m_cards[2 * row];
-            ContentCard *right = m_cards[2 * row + 1];
-            const int leftHeight = ArrangedLayout::heightOf(left, leftWidth);
-            const int rightHeight = ArrangedLayout::heightOf(right, rightWidth);
-            if (apply) {
-                left->setGeometry(area.left(), y, leftWidth, leftHeight);
-                right->setGeometry(area.left() + leftWidth + gap, y, rightWidth, rightHeight);
-            }
-            y += std::max(leftHeight, rightHeight) + (row == 0 ? gap : 0);
+    for (int row = 0; row < 2; ++row) {
+        ContentCard *left = m_cards[2 * row];
+        ContentCard *right = m_cards[2 * row + 1];
+        const int leftHeight = ArrangedLayout::heightOf(left, leftWidth);
+        const int rightHeight = ArrangedLayout::heightOf(right, rightWidth);
+        if (apply) {
+            left->setGeometry(area.left(), y, leftWidth, leftHeight);
+            right->setGeometry(area.left() + leftWidth + gap, y, rightWidth, rightHeight);
         }
-    } else {
-        for (int index = 0; index < m_cards.size(); ++index) {
-            ContentCard *card = m_cards[index];
-            const int height = ArrangedLayout::heightOf(card, width);
-            if (apply)
-                card->setGeometry(area.left(), y, width, height);
-            y += height + (index + 1 < m_cards.size() ? gap : 0);
-        }
+        y += std::max(leftHeight, rightHeight) + (row == 0 ? gap : 0);
     }
-    if (apply)
-        m_grid = grid;
+    return y - area.top();
+}
+
+int ResourceCardsSection::arrangeColumn(const QRect &area, bool apply)
+{
+    int y = area.top();
+    for (int index = 0; index < m_cards.size(); ++index) {
+        ContentCard *card = m_cards[index];
+        const int height = ArrangedLayout::heightOf(card, area.width());
+        if (apply)
+            card->setGeometry(area.left(), y, area.width(), height);
+        y += height + (index + 1 < m_cards.size() ? gap : 0);
+    }
     return y - area.top();
 }

@@ -4,14 +4,11 @@
 
 #pragma once
 
-#include "language.h"
-
 #include <QList>
-#include <QUrl>
 #include <QWidget>
 
-class ParagraphLabel;
 class ContentCard;
+class ParagraphLabel;
 
 // The four learning resource cards, each opening its resource's site: two by
 // two at a width of 700 or more, one column below it.
@@ -24,32 +21,31 @@ public:
     explicit ResourceCardsSection(QWidget *parent = nullptr);
     ~ResourceCardsSection() override;
 
-    bool isGrid() const { return m_grid; }
-    static bool gridFits(int width) { return width >= gridFrom; }
-
-    const QList<ContentCard *> &cards() const { return m_cards; }
     // The card the learner card scrolls to.
     ContentCard *firstCard() const { return m_cards.first(); }
-
-    // The full address each card opens; the fourth depends on the language
-    // of the installed translator.
-    static QString cardLink(int index);
 
     static constexpr int gridFrom = 700;
     static constexpr int gap = 24;
 
 Q_SIGNALS:
-    void linkActivated(const QUrl &url);
+    void linkRequested(const QString &link);
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static bool gridFits(int width) { return width >= gridFrom; }
+    // The full address each card opens; the fourth depends on the language
+    // of the installed translator.
+    static QString cardLink(int index);
     // Sets every text in the language of the installed translator.
     void retranslate();
+    // Places the cards inside `area` when `apply` is true, only measures
+    // otherwise; returns the height used.
     int arrange(const QRect &area, bool apply);
+    int arrangeGrid(const QRect &area, bool apply);
+    int arrangeColumn(const QRect &area, bool apply);
 
     QList<ContentCard *> m_cards;
     ParagraphLabel *m_firstDescription = nullptr;
-    bool m_grid = false;
 };

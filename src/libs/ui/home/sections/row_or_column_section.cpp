@@ -11,13 +11,8 @@ RowOrColumnSection::RowOrColumnSection(bool (*rowFits)(int width), QWidget *pare
     , m_rowFits(rowFits)
     , m_layout(new ArrangedLayout(this))
 {
-    m_layout->setArrangement([this](const QRect &area, bool apply) {
-        const bool row = m_rowFits(area.width());
-        const int height = arrange(area, row, apply);
-        if (apply)
-            m_row = row;
-        return height;
-    });
+    m_layout->setArrangement(
+        [this](const QRect &area, bool apply) { return arrange(area, m_rowFits(area.width()), apply); });
 }
 
 RowOrColumnSection::~RowOrColumnSection() = default;

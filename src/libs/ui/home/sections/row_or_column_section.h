@@ -19,9 +19,6 @@ class RowOrColumnSection : public QWidget
 public:
     ~RowOrColumnSection() override;
 
-    // True while the section stands in a row.
-    bool isRow() const { return m_row; }
-
 protected:
     // `rowFits` tells whether a row fits in a given inner width.
     RowOrColumnSection(bool (*rowFits)(int width), QWidget *parent);
@@ -36,5 +33,4 @@ protected:
 private:
     bool (*m_rowFits)(int width);
     ArrangedLayout *m_layout;
-    bool m_row = false;
 };
