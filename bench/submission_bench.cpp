@@ -195,7 +195,8 @@ bool SubmissionBench::run(ResultsTable &table)
         shownNs = 0;
         const qint64 start = ProbeReport::monotonicNs();
         controller.submitChoice(program);
-        if (!EventWait::until([&] { return shownNs && !services.registration().isSubmitting(); })) {
+        // The message is shown once the submission's task has ended.
+        if (!EventWait::until([&] { return shownNs != 0; })) {
             m_error = QStringLiteral("no message after Save");
             return false;
         }

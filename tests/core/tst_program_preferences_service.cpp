@@ -298,7 +298,7 @@ void ProgramPreferencesServiceTest::writeBackPendingPrograms()
 void ProgramPreferencesServiceTest::interruptedSubmissionIsRecoveredAfterRestart()
 {
     TempPreferences prefs;
-    // What a run killed before either submission was settled leaves.
+    // What a run killed before either submission was accounted for leaves.
     prefs.writeObject({{"pendingProgramQueue", QJsonArray{"A"}},
                        {"userProgram", "B"},
                        {Service::submissionsInProgressKey, QJsonArray{"B", "C"}}});

@@ -140,7 +140,6 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
     m_endpoint->setDefaultResponse(answer(status));
     ProgramRegistration registration(m_preferences->openStore(), options());
     QSignalSpy outcomes(&registration, &ProgramRegistration::outcomeReady);
-    QSignalSpy submitting(&registration, &ProgramRegistration::submittingChanged);
 
     const ChoiceOutcome outcome = finishTask(registration.submitChoice(QStringLiteral("Pellaro")));
 
@@ -155,8 +154,6 @@ void ProgramRegistrationTest::choiceIsStoredSentToldAndQueuedWhenUnconfirmed()
     QVERIFY(m_preferences->readObject().value(QStringLiteral("hasSeenForm")).toBool());
     QCOMPARE(m_preferences->storedList(queueKey), queue);
     QVERIFY(!m_preferences->readObject().contains(ProgramPreferencesService::submissionsInProgressKey));
-    QCOMPARE(submitting.count(), 2); // on, then off
-    QVERIFY(!registration.isSubmitting());
 }
 
 void ProgramRegistrationTest::queueIsSentAtStartTellingOnlyFailures()
@@ -269,7 +266,6 @@ void ProgramRegistrationTest::aChoiceNotStoredIsToldEvenWhenDelivered()
     QCOMPARE(outcomes.count(), 0);
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(!QFileInfo(m_preferences->filePath()).isFile());
-    QVERIFY(!registration.isSubmitting());
 }
 
 void ProgramRegistrationTest::aChoiceNeitherStoredNorDeliveredIsTriedAgain_data()
@@ -329,7 +325,7 @@ void ProgramRegistrationTest::aChoiceNeitherStoredNorDeliveredIsTriedAgain()
     QVERIFY2(PrivateMounts::makeWritable(folder, error), qPrintable(error));
     readOnly = false;
     if (!endpointComesBack)
-        registration->settleNow();
+        registration->end();
     QTRY_COMPARE(m_preferences->readObject().value(QStringLiteral("userProgram")).toString(),
                  QStringLiteral("Pellaro"));
     QVERIFY(m_preferences->readObject().value(QStringLiteral("hasSeenForm")).toBool());

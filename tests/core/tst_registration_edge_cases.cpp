@@ -115,11 +115,11 @@ ProgramRegistration::Options RegistrationEdgeCasesTest::options() const
 
 void RegistrationEdgeCasesTest::endStepDuringAChoiceQueuesItOnce_data()
 {
-    QTest::addColumn<bool>("destroyed"); // the end step by the destructor, else settleNow()
+    QTest::addColumn<bool>("destroyed"); // the end step by the destructor, else end()
     QTest::addColumn<Result>("lateAnswer");
 
-    QTest::newRow("settled, then confirmed late") << false << Result::success();
-    QTest::newRow("settled, then refused late") << false << Result::serverError(500);
+    QTest::newRow("ended, then confirmed late") << false << Result::success();
+    QTest::newRow("ended, then refused late") << false << Result::serverError(500);
     QTest::newRow("destroyed, then confirmed late") << true << Result::success();
     QTest::newRow("destroyed, then the abort's network error") << true << Result::networkError();
 }
@@ -135,14 +135,13 @@ void RegistrationEdgeCasesTest::endStepDuringAChoiceQueuesItOnce()
 
     QCoro::Task<ChoiceOutcome> choice = registration->submitChoice(QStringLiteral("Dunvarra Arts"));
     QTRY_COMPARE(submitter().heldPrograms(), QStringList{"Dunvarra Arts"});
-    QVERIFY(registration->isSubmitting());
 
     // The end step, and the checks, with no event loop in between: the
     // process may end right after it.
     if (destroyed)
         registration.reset();
     else
-        registration->settleNow();
+        registration->end();
     const QByteArray atTheEnd = m_preferences->readFile();
     QCOMPARE(m_preferences->storedList(queueKey), (QStringList{"Brenmoor", "Dunvarra Arts"}));
     QVERIFY(!m_preferences->readObject().contains(recordKey));
@@ -152,7 +151,7 @@ void RegistrationEdgeCasesTest::endStepDuringAChoiceQueuesItOnce()
 
     // Nothing more is sent: neither another choice nor the queue.
     if (registration) {
-        QCOMPARE(finishTask(registration->submitChoice(QStringLiteral("QUENDA"))).fate, ChoiceOutcome::Fate::ignored);
+        QCOMPARE(finishTask(registration->submitChoice(QStringLiteral("QUENDA"))).fate, ChoiceOutcome::Fate::notTaken);
         finishTask(registration->resendQueue());
     }
     QCOMPARE(submitter().sent(), QStringList{"Dunvarra Arts"});
@@ -211,7 +210,7 @@ void RegistrationEdgeCasesTest::endStepDuringAPassDropsOnlyWhatWasDelivered()
     if (destroyed)
         registration.reset();
     else
-        registration->settleNow();
+        registration->end();
     const QByteArray atTheEnd = m_preferences->readFile();
     QCOMPARE(m_preferences->storedList(queueKey), left);
 

@@ -434,7 +434,6 @@ void ProgramFlowTest::outcomeOfSave()
     auto *button = dialog->findChild<QPushButton *>(QStringLiteral("programSaveButton"));
     QCOMPARE(button->text(), QStringLiteral("Saving..."));
     QVERIFY(!button->isEnabled());
-    QVERIFY(window.registration().isSubmitting());
     // Stored before the first request went out.
     QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
              QStringLiteral("QUENDA"));
@@ -442,7 +441,6 @@ void ProgramFlowTest::outcomeOfSave()
 
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
     QVERIFY(!shownDialog(window));
-    QVERIFY(!window.registration().isSubmitting());
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().at(0).toString(), message);
     const QColor background = shown.first().at(1).value<QColor>();
@@ -752,9 +750,9 @@ void ProgramFlowTest::secondSubmissionWhileOneRunsDoesNothing()
     QSignalSpy frames(page, &HomePage::frameDrawn);
     QTRY_VERIFY(isWhole(*page) && !frames.isEmpty());
     auto first = window->registration().submitChoice(QStringLiteral("Pellaro"));
-    QVERIFY(window->registration().isSubmitting());
-    QCoro::waitFor(window->registration().submitChoice(QStringLiteral("Dunvarra Arts")));
-    QCoro::waitFor(first);
+    QCOMPARE(QCoro::waitFor(window->registration().submitChoice(QStringLiteral("Dunvarra Arts"))).fate,
+             ChoiceOutcome::Fate::notTaken);
+    QCOMPARE(QCoro::waitFor(first).fate, ChoiceOutcome::Fate::delivered);
     QCOMPARE(m_endpoint->requests().size(), 1);
     QCOMPARE(m_endpoint->requests().first().body, classBody(QStringLiteral("Pellaro")));
     QCOMPARE(storedPreferences(*m_preferences).value(QStringLiteral("userProgram")).toString(),
@@ -831,7 +829,6 @@ void ProgramFlowTest::failedQueueWriteClosesTheDialogWithAMessage()
     pickRow(dialog, 1);
     save(dialog);
     QTRY_VERIFY_WITH_TIMEOUT(isClosed(dialog), 5000);
-    QVERIFY(!window->registration().isSubmitting());
     // After the outcome of the submission, the failure to keep the choice.
     QTRY_COMPARE(shown.count(), 2);
     QCOMPARE(shown.at(0).at(0).toString(),
@@ -931,7 +928,6 @@ void ProgramFlowTest::damagedQueueBlocksNeitherResubmissionNorSave()
     m_endpoint->setDefaultResponse(answer(500));
     window->controller().submitChoice(QStringLiteral("C"));
     QTRY_COMPARE(shown.count(), 1);
-    QTRY_VERIFY(!window->registration().isSubmitting());
     QCOMPARE(shown.first().at(0).toString(),
              QStringLiteral("Error sending data. Server responded with status code: 500"));
     QCOMPARE(m_preferences->storedList(QStringLiteral("pendingProgramQueue")), QStringList{QStringLiteral("C")});

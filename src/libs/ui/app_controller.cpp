@@ -28,7 +28,7 @@ AppController::AppController(ApplicationServices &services, HomePage &page, QObj
     connect(&page, &HomePage::programChosen, this, &AppController::submitChoice);
     // Opening handles its own failures (it tells the page); nothing to await.
     connect(&page, &HomePage::linkRequested, this, [this](const QString &url) { openLink(url); });
-    connect(&page, &HomePage::ended, &registration, &ProgramRegistration::settleNow);
+    connect(&page, &HomePage::ended, &registration, &ProgramRegistration::end);
     UpdateLink &updateLink = services.updateLink();
     connect(&updateLink, &UpdateLink::changed, this, &AppController::showUpdateLink);
     connect(&page, &HomePage::updateLinkDismissed, &updateLink, &UpdateLink::clear);
@@ -45,7 +45,7 @@ AppController::AppController(ApplicationServices &services, HomePage &page, QObj
 AppController::~AppController()
 {
     // Whatever was not confirmed is queued before the services are handed back.
-    m_services.registration().settleNow();
+    m_services.registration().end();
 }
 
 void AppController::startServices()

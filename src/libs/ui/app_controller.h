@@ -24,9 +24,9 @@ class QTranslator;
 // update link is read, registration asks or sends its queue); shows the
 // stored update link and forgets it when the user dismisses it; carries the
 // user's program choice to registration and its outcome back to the page;
-// opens the links the page asks for, every one the same way; and has
-// registration queue what is still being sent (settleNow) when the page ends
-// or the controller goes, whichever comes first.
+// opens the links the page asks for, every one the same way; and ends
+// registration (what is still being sent is queued) when the page ends or
+// the controller goes, whichever comes first.
 class AppController : public QObject
 {
     Q_OBJECT

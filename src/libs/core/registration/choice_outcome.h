@@ -14,11 +14,12 @@ struct ChoiceOutcome {
         delivered,
         // Not confirmed (the result says why): queued, sent again at the next start.
         queued,
-        // Nothing was done: another choice was being sent, or registration had ended.
-        ignored,
+        // Not taken, so neither stored nor sent: another choice was being
+        // sent, or registration had ended.
+        notTaken,
     };
 
-    Fate fate = Fate::ignored;
+    Fate fate = Fate::notTaken;
     ProgramSubmissionResult result;
     // False when the choice is not on this computer's disk at the end (a
     // read-only folder, a full disk, a lock that cannot be had), whatever its

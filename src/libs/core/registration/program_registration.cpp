@@ -52,7 +52,7 @@ ProgramRegistration::ProgramRegistration(std::shared_ptr<PreferenceStore> store,
 
 ProgramRegistration::~ProgramRegistration()
 {
-    settleNow();
+    end();
 }
 
 void ProgramRegistration::start()
@@ -73,7 +73,7 @@ void ProgramRegistration::loadState()
             << QStringLiteral("The stored choice cannot be read; asking again: ") + QString::fromUtf8(error.what());
         ask = true;
     }
-    if (ask && !m_settled)
+    if (ask && !m_ended)
         Q_EMIT programRequested();
 }
 
@@ -82,19 +82,19 @@ QCoro::Task<std::optional<ProgramSubmissionResult>> ProgramRegistration::deliver
     QPointer<ProgramRegistration> self(this);
     const std::shared_ptr<ProgramSubmitter> sender = submitter();
     const ProgramSubmissionResult result = co_await sender->submitProgram(program);
-    if (!self || self->m_settled)
+    if (!self || self->m_ended)
         co_return std::nullopt;
     co_return result;
 }
 
 QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
 {
-    if (m_submitting || m_settled)
+    if (m_submitting || m_ended)
         co_return ChoiceOutcome{};
     QPointer<ProgramRegistration> self(this);
     const auto preferences = m_preferences;
     const bool isMacOS = m_options.isMacOS;
-    setSubmitting(true);
+    m_submitting = true;
 
     const auto choice = std::make_shared<PendingChoice>(PendingChoice{program, false});
     m_pendingChoices.append(choice);
@@ -116,15 +116,15 @@ QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
     bool deliveredRecordToDrop = false;
     try {
         std::optional<ProgramSubmissionResult> result;
-        if (self && !self->m_settled)
+        if (self && !self->m_ended)
             result = co_await self->deliver(program);
         if (result)
             outcome.result = *result;
         const bool delivered = result && result->status == ProgramSubmissionStatus::success;
         if (delivered)
             outcome.fate = ChoiceOutcome::Fate::delivered;
-        if (!choice->settled) {
-            choice->settled = true;
+        if (!choice->accountedFor) {
+            choice->accountedFor = true;
             if (delivered)
                 deliveredRecordToDrop = true;
             else
@@ -149,7 +149,7 @@ QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
 
     if (self) {
         self->m_pendingChoices.removeOne(choice);
-        self->setSubmitting(false);
+        self->m_submitting = false;
         self->scheduleLaterTry();
     }
     // Sent or not, a choice that is not on this computer's disk (a read-only
@@ -184,7 +184,7 @@ QCoro::Task<> ProgramRegistration::sendQueue(bool tell)
         co_return;
     }
 
-    // What the pass has delivered so far: settleNow() writes it back should
+    // What the pass has delivered so far: end() writes it back should
     // the application quit before the pass is over.
     const auto pass = std::make_shared<ResendPass>();
     self->m_resendPasses.append(pass);
@@ -192,21 +192,21 @@ QCoro::Task<> ProgramRegistration::sendQueue(bool tell)
     QStringList remaining;
     for (const QString &program : queue) {
         std::optional<ProgramSubmissionResult> result;
-        if (self && !self->m_settled)
+        if (self && !self->m_ended)
             result = co_await self->deliver(program);
         const bool delivered = result && result->status == ProgramSubmissionStatus::success;
         if (result && !delivered && self && tell)
             Q_EMIT self->outcomeReady(*result);
-        if (delivered && !pass->settled)
+        if (delivered && !pass->writtenBack)
             pass->delivered.append(program);
         else
             remaining.append(program);
     }
     if (self)
         self->m_resendPasses.removeOne(pass);
-    if (pass->settled)
+    if (pass->writtenBack)
         co_return;
-    pass->settled = true;
+    pass->writtenBack = true;
     // Only what this pass read is replaced; values queued meanwhile are kept.
     // Should the file not take it, the delivered values stay queued and go
     // again at the next start: a duplicate for the endpoint, never a loss.
@@ -223,7 +223,7 @@ QCoro::Task<> ProgramRegistration::sendQueue(bool tell)
 void ProgramRegistration::scheduleLaterTry()
 {
     const QList<std::chrono::milliseconds> &pauses = m_options.laterTryPauses;
-    if (m_settled || pauses.isEmpty() || m_laterTry.isActive())
+    if (m_ended || pauses.isEmpty() || m_laterTry.isActive())
         return;
     if (!m_preferences->hasUnwrittenChanges()) {
         m_laterTries = 0;
@@ -238,7 +238,7 @@ void ProgramRegistration::scheduleLaterTry()
 
 QCoro::Task<> ProgramRegistration::tryAgain()
 {
-    if (m_settled)
+    if (m_ended)
         co_return;
     try {
         m_preferences->writeUnsavedChanges();
@@ -261,20 +261,20 @@ QCoro::Task<> ProgramRegistration::tryAgain()
         self->scheduleLaterTry();
 }
 
-void ProgramRegistration::settleNow()
+void ProgramRegistration::end()
 {
-    if (m_settled)
+    if (m_ended)
         return;
-    m_settled = true;
+    m_ended = true;
     m_laterTry.stop();
 
     // The event loop may never run again after this (the application is
-    // quitting), so a choice that has not been settled is queued now,
+    // quitting), so a choice that is not accounted for is queued now,
     // synchronously; its submission will not queue it again.
     for (const auto &choice : std::as_const(m_pendingChoices)) {
-        if (choice->settled)
+        if (choice->accountedFor)
             continue;
-        choice->settled = true;
+        choice->accountedFor = true;
         try {
             m_preferences->queueUnconfirmedSubmission(choice->program);
         } catch (const std::exception &error) {
@@ -287,9 +287,9 @@ void ProgramRegistration::settleNow()
     // A resubmission pass cut short: what it has delivered leaves the queue
     // now, so it is not sent once more at the next start.
     for (const auto &pass : std::as_const(m_resendPasses)) {
-        if (pass->settled)
+        if (pass->writtenBack)
             continue;
-        pass->settled = true;
+        pass->writtenBack = true;
         try {
             m_preferences->dropDeliveredPrograms(pass->delivered);
         } catch (const std::exception &error) {
@@ -322,12 +322,4 @@ std::shared_ptr<ProgramSubmitter> ProgramRegistration::submitter()
     if (!m_submitter)
         m_submitter = std::make_shared<UnavailableSubmitter>();
     return m_submitter;
-}
-
-void ProgramRegistration::setSubmitting(bool submitting)
-{
-    if (m_submitting == submitting)
-        return;
-    m_submitting = submitting;
-    Q_EMIT submittingChanged(submitting);
 }

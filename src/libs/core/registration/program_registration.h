@@ -64,7 +64,7 @@ struct ProgramRegistrationOptions {
 // deliver it, until every change has reached the disk; the end step makes
 // one last try to store it.
 //
-// Registration lives until settleNow() (the window closes, the application
+// Registration lives until end() (the window closes, the application
 // quits, or it is destroyed). From then on no request goes out and nothing is
 // told; whatever was not confirmed by then is in the stored queue, or, when
 // the store still cannot be written, lost with the process.
@@ -91,36 +91,34 @@ public:
     // The user's choice: stored together with the record that it is under
     // way, sent, and queued when it was not confirmed. Its outcome is the
     // task's value, and only that; it never throws. A second call while one
-    // runs, or one after the end step, is ignored. A choice that cannot be
+    // runs, or one after the end step, is not taken. A choice that cannot be
     // written now is kept in memory and written with the store's next write
     // (see PreferenceStore); the outcome then says it is not stored.
     QCoro::Task<ChoiceOutcome> submitChoice(QString program);
-    bool isSubmitting() const { return m_submitting; }
 
     // The end step, finished before it returns: a choice still being sent is
     // queued, what a resubmission pass delivered leaves the queue, changes the
     // store could not write get their last chance, and the client closes.
-    void settleNow();
-    bool isSettled() const { return m_settled; }
+    void end();
 
 Q_SIGNALS:
     // The user must be asked which program they attend.
     void programRequested();
     // A queued value the resubmission pass could not deliver, to tell the user.
     void outcomeReady(const ProgramSubmissionResult &result);
-    void submittingChanged(bool submitting);
 
 private:
-    // A value being sent from a choice, until it is delivered or queued.
+    // A value being sent from a choice, until it is accounted for:
+    // delivered, or moved to the queue.
     struct PendingChoice {
         QString program;
-        bool settled = false;
+        bool accountedFor = false;
     };
     // A resubmission pass: what it has delivered so far, and whether that
     // has been written back.
     struct ResendPass {
         QStringList delivered;
-        bool settled = false;
+        bool writtenBack = false;
     };
 
     // Sends one value; no result when registration ended meanwhile.
@@ -132,7 +130,6 @@ private:
     void scheduleLaterTry();
     // Writes what the store keeps in memory, and sends the queue, silently.
     QCoro::Task<> tryAgain();
-    void setSubmitting(bool submitting);
     std::shared_ptr<ProgramSubmitter> submitter();
 
     Options m_options;
@@ -145,5 +142,5 @@ private:
     // written: the index of the next pause.
     qsizetype m_laterTries = 0;
     bool m_submitting = false;
-    bool m_settled = false;
+    bool m_ended = false;
 };

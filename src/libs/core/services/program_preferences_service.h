@@ -29,7 +29,7 @@ public:
     static inline const QString hasSeenFormMacOSKey = QStringLiteral("hasSeenFormMacOS");
     static inline const QString pendingProgramQueueKey = QStringLiteral("pendingProgramQueue");
     // Values whose submission from the dialog has started and not yet been
-    // settled (delivered, or moved to the queue). A process that is killed in
+    // accounted for (delivered, or moved to the queue). A process that is killed in
     // between leaves them here, and the next start moves them to the queue.
     static inline const QString submissionsInProgressKey = QStringLiteral("programSubmissionsInProgress");
     // What stood in one of the two lists above and was not a program value

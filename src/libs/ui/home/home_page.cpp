@@ -286,9 +286,8 @@ void HomePage::closeProgramDialog()
 
 void HomePage::showChoiceOutcome(const ChoiceOutcome &outcome)
 {
-    // An ignored choice was neither sent nor stored (another was being sent,
-    // or registration had ended): there is nothing to tell.
-    if (m_ended || outcome.fate == ChoiceOutcome::Fate::ignored)
+    // A choice not taken was neither sent nor stored: there is nothing to tell.
+    if (m_ended || outcome.fate == ChoiceOutcome::Fate::notTaken)
         return;
     showSubmissionResult(outcome.result);
     if (!outcome.stored) {
