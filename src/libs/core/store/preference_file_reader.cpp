@@ -65,26 +65,34 @@ struct Scanner {
         const char first = peek();
         if (first == '"')
             return skipString();
-        if (first == '{' || first == '[') {
-            qsizetype depth = 0;
-            while (!atEnd()) {
-                const char c = peek();
-                if (c == '"') {
-                    if (!skipString())
-                        return false;
-                    continue;
-                }
-                ++at;
-                if (c == '{' || c == '[') {
-                    ++depth;
-                } else if (c == '}' || c == ']') {
-                    if (--depth == 0)
-                        return true;
-                }
+        if (first == '{' || first == '[')
+            return skipContainer();
+        return skipWord();
+    }
+
+    // An object or a list, nested to any depth, up to its closing bracket.
+    bool skipContainer()
+    {
+        qsizetype depth = 0;
+        while (!atEnd()) {
+            const char c = peek();
+            if (c == '"') {
+                if (!skipString())
+                    return false;
+                continue;
             }
-            return false;
+            ++at;
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return true;
         }
-        // A number, true, false or null, up to what follows it.
+        return false;
+    }
+
+    // A number, true, false or null, up to what follows it.
+    bool skipWord()
+    {
         const qsizetype start = at;
         while (!atEnd() && !isSpace(peek()) && peek() != ',' && peek() != '}' && peek() != ']')
             ++at;
@@ -393,6 +401,160 @@ bool mayNotReadBack(const QByteArray &utf8, const QJsonObject &values)
     return utf8.indexOf(mark, from) >= 0 && rewritten(values) != values;
 }
 
+// Reads a file that Qt's parser does not take whole, member by member, and
+// says what was wrong with it.
+class DamagedObjectReader
+{
+public:
+    explicit DamagedObjectReader(const QByteArray &content)
+        : m_text(asUtf8(content, m_problems, m_whole))
+    { }
+
+    // `notJson` is why Qt's parser refused the file.
+    PreferenceFileReader::Result read(const QString &notJson)
+    {
+        using Readable = PreferenceFileReader::Readable;
+        m_scanner.skipSpace();
+        if (m_scanner.atEnd() || m_scanner.peek() != '{')
+            return {Readable::nothing, {}, notJson};
+        ++m_scanner.at;
+
+        if (readMembers())
+            checkWhatFollows();
+        else
+            damage(QStringLiteral("its structure breaks off at byte %1").arg(m_scanner.at));
+        // Damage that leaves not one member readable is no object to speak of.
+        if (!m_whole && m_members.isEmpty())
+            return {Readable::nothing, {}, m_problems.text()};
+
+        QJsonObject values = m_members.object();
+        // What is read is what a rewrite reads back: names that Qt merges only
+        // when it reads them again (one that began with a byte order mark,
+        // inside a value) are merged now.
+        if (mayNotReadBack(m_text, values)) {
+            damage(QStringLiteral("a new version would not read back the same"));
+            values = rewritten(values);
+        }
+        return {m_whole ? Readable::whole : Readable::part, std::move(values), m_problems.text()};
+    }
+
+private:
+    enum class Next { member, closed, broken };
+
+    // The members up to the closing brace; false when the structure breaks
+    // off first.
+    bool readMembers()
+    {
+        while (true) {
+            m_scanner.skipSpace();
+            if (!m_scanner.atEnd() && m_scanner.peek() == '}') {
+                ++m_scanner.at;
+                return true;
+            }
+            const Next next = readMember();
+            if (next != Next::member)
+                return next == Next::closed;
+        }
+    }
+
+    // One member and what follows it: a comma, the closing brace, or a break.
+    Next readMember()
+    {
+        if (m_scanner.atEnd() || m_scanner.peek() != '"')
+            return Next::broken;
+        const qsizetype nameStart = m_scanner.at;
+        if (!m_scanner.skipString())
+            return Next::broken;
+        const QByteArray rawName = m_text.mid(nameStart, m_scanner.at - nameStart);
+        const std::optional<QString> name = parseName(rawName);
+        m_scanner.skipSpace();
+        if (m_scanner.atEnd() || m_scanner.peek() != ':')
+            return Next::broken;
+        ++m_scanner.at;
+        m_scanner.skipSpace();
+        const qsizetype valueStart = m_scanner.at;
+        if (!m_scanner.skipValue()) {
+            keepListCutShort(name, rawName, valueStart);
+            return Next::broken;
+        }
+        const QByteArray rawValue = m_text.mid(valueStart, m_scanner.at - valueStart);
+        if (name)
+            addMember(*name, rawName, rawValue);
+        else
+            damage(QStringLiteral("a name cannot be read"));
+
+        m_scanner.skipSpace();
+        if (m_scanner.atEnd())
+            return Next::broken;
+        const char after = m_scanner.peek();
+        if (after != ',' && after != '}')
+            return Next::broken;
+        ++m_scanner.at;
+        return after == ',' ? Next::member : Next::closed;
+    }
+
+    // A list cut short by the end of the file keeps the entries it holds whole.
+    void keepListCutShort(const std::optional<QString> &name, const QByteArray &rawName, qsizetype valueStart)
+    {
+        if (!name || valueStart >= m_text.size() || m_text.at(valueStart) != '[')
+            return;
+        bool entriesWhole = true;
+        const QJsonArray entries = readableEntries(m_text.mid(valueStart), entriesWhole);
+        if (!m_members.add(*name, rawName, entries, compactJson(entries)))
+            m_problems.add(QStringLiteral("the name %1 stands more than once").arg(quoted(*name)));
+    }
+
+    void addMember(const QString &name, const QByteArray &rawName, const QByteArray &rawValue)
+    {
+        std::optional<QJsonValue> value = parseValue(rawValue);
+        QByteArray valueText = rawValue;
+        if (value) {
+            if ((value->isObject() || value->isArray()) && nameCount(rawValue) != memberCount(*value))
+                damage(QStringLiteral("names inside %1 stand more than once").arg(quoted(name)));
+        } else if (rawValue.startsWith('[')) {
+            bool entriesWhole = true;
+            value = readableEntries(rawValue, entriesWhole);
+            valueText = compactJson(*value);
+            damage(QStringLiteral("not every entry of %1 can be read").arg(quoted(name)));
+        } else {
+            damage(QStringLiteral("the value of %1 cannot be read").arg(quoted(name)));
+            return;
+        }
+        if (!m_members.add(name, rawName, *value, valueText))
+            damage(QStringLiteral("the name %1 stands more than once").arg(quoted(name)));
+    }
+
+    // NUL bytes (as a crash can leave at the end of a file) and white space
+    // after the object carry nothing; anything else is damage.
+    void checkWhatFollows()
+    {
+        bool padded = false;
+        for (qsizetype i = m_scanner.at; i < m_text.size(); ++i) {
+            const char c = m_text.at(i);
+            if (c == '\0') {
+                padded = true;
+            } else if (!isSpace(c)) {
+                damage(QStringLiteral("something follows the object"));
+                return;
+            }
+        }
+        if (padded)
+            m_problems.add(QStringLiteral("NUL bytes follow the object"));
+    }
+
+    void damage(const QString &problem)
+    {
+        m_whole = false;
+        m_problems.add(problem);
+    }
+
+    Problems m_problems;
+    bool m_whole = true;
+    const QByteArray m_text;
+    Scanner m_scanner{m_text};
+    Members m_members;
+};
+
 } // namespace
 
 QByteArray PreferenceFileReader::contentFor(const QJsonObject &values)
@@ -413,123 +575,5 @@ PreferenceFileReader::Result PreferenceFileReader::read(const QByteArray &conten
         if (nameCount(content) == memberCount(values) && !mayNotReadBack(content, values))
             return {Readable::whole, std::move(values), {}};
     }
-
-    Problems problems;
-    bool whole = true;
-    const QByteArray text = asUtf8(content, problems, whole);
-    Scanner scanner{text};
-    scanner.skipSpace();
-    if (scanner.atEnd() || scanner.peek() != '{')
-        return {Readable::nothing, {}, strictError.errorString()};
-    ++scanner.at;
-
-    Members members;
-    bool closed = false;
-    while (true) {
-        scanner.skipSpace();
-        if (!scanner.atEnd() && scanner.peek() == '}') {
-            ++scanner.at;
-            closed = true;
-            break;
-        }
-        if (scanner.atEnd() || scanner.peek() != '"')
-            break;
-        const qsizetype nameStart = scanner.at;
-        if (!scanner.skipString())
-            break;
-        const QByteArray rawName = text.mid(nameStart, scanner.at - nameStart);
-        const std::optional<QString> name = parseName(rawName);
-        scanner.skipSpace();
-        if (scanner.atEnd() || scanner.peek() != ':')
-            break;
-        ++scanner.at;
-        scanner.skipSpace();
-        const qsizetype valueStart = scanner.at;
-        if (!scanner.skipValue()) {
-            // A list cut short keeps the entries it holds whole.
-            if (name && valueStart < text.size() && text.at(valueStart) == '[') {
-                bool entriesWhole = true;
-                const QJsonArray entries = readableEntries(text.mid(valueStart), entriesWhole);
-                if (!members.add(*name, rawName, entries, compactJson(entries)))
-                    problems.add(QStringLiteral("the name %1 stands more than once").arg(quoted(*name)));
-            }
-            break;
-        }
-        const QByteArray rawValue = text.mid(valueStart, scanner.at - valueStart);
-
-        std::optional<QJsonValue> value;
-        QByteArray valueText = rawValue;
-        if (!name) {
-            whole = false;
-            problems.add(QStringLiteral("a name cannot be read"));
-        } else if ((value = parseValue(rawValue))) {
-            if ((value->isObject() || value->isArray()) && nameCount(rawValue) != memberCount(*value)) {
-                whole = false;
-                problems.add(QStringLiteral("names inside %1 stand more than once").arg(quoted(*name)));
-            }
-        } else if (rawValue.startsWith('[')) {
-            whole = false;
-            bool entriesWhole = true;
-            value = readableEntries(rawValue, entriesWhole);
-            valueText = compactJson(*value);
-            problems.add(QStringLiteral("not every entry of %1 can be read").arg(quoted(*name)));
-        } else {
-            whole = false;
-            problems.add(QStringLiteral("the value of %1 cannot be read").arg(quoted(*name)));
-        }
-        if (value && !members.add(*name, rawName, *value, valueText)) {
-            whole = false;
-            problems.add(QStringLiteral("the name %1 stands more than once").arg(quoted(*name)));
-        }
-
-        scanner.skipSpace();
-        if (!scanner.atEnd() && scanner.peek() == ',') {
-            ++scanner.at;
-            continue;
-        }
-        if (!scanner.atEnd() && scanner.peek() == '}') {
-            ++scanner.at;
-            closed = true;
-        }
-        break;
-    }
-
-    if (!closed) {
-        whole = false;
-        problems.add(QStringLiteral("its structure breaks off at byte %1").arg(scanner.at));
-    } else {
-        // NUL bytes (as a crash can leave at the end of a file) and white
-        // space after the object carry nothing.
-        bool onlyPadding = true;
-        bool padded = false;
-        for (qsizetype i = scanner.at; i < text.size(); ++i) {
-            const char c = text.at(i);
-            if (c == '\0') {
-                padded = true;
-            } else if (!isSpace(c)) {
-                onlyPadding = false;
-                break;
-            }
-        }
-        if (!onlyPadding) {
-            whole = false;
-            problems.add(QStringLiteral("something follows the object"));
-        } else if (padded) {
-            problems.add(QStringLiteral("NUL bytes follow the object"));
-        }
-    }
-    // Damage that leaves not one member readable is no object to speak of.
-    if (!whole && members.isEmpty())
-        return {Readable::nothing, {}, problems.text()};
-
-    QJsonObject values = members.object();
-    // What is read is what a rewrite reads back: names that Qt merges only
-    // when it reads them again (one that began with a byte order mark,
-    // inside a value) are merged now.
-    if (mayNotReadBack(text, values)) {
-        whole = false;
-        problems.add(QStringLiteral("a new version would not read back the same"));
-        values = rewritten(values);
-    }
-    return {whole ? Readable::whole : Readable::part, std::move(values), problems.text()};
+    return DamagedObjectReader(content).read(strictError.errorString());
 }
