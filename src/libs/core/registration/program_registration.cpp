@@ -93,58 +93,26 @@ QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
         co_return ChoiceOutcome{};
     QPointer<ProgramRegistration> self(this);
     const auto preferences = m_preferences;
-    const bool isMacOS = m_options.isMacOS;
     m_submitting = true;
-
     const auto choice = std::make_shared<PendingChoice>(PendingChoice{program, false});
     m_pendingChoices.append(choice);
-
-    // Stored first, together with the record that its submission is under
-    // way, in one rewrite: a process that dies at any moment after it sends
-    // the value again at its next start. A failure here does not stop the
-    // submission (the store writes the change again with its next one), and
-    // an unconfirmed value is still queued below.
-    try {
-        preferences->saveProgramAndMarkSubmissionStarted(isMacOS, program);
-    } catch (const std::exception &error) {
-        qCWarning(lcRegistration).noquote()
-            << QStringLiteral("The program choice could not be stored yet: ") + QString::fromUtf8(error.what());
-    }
+    storeChoice(*preferences, m_options.isMacOS, program);
 
     ChoiceOutcome outcome{ChoiceOutcome::Fate::queued, ProgramSubmissionResult::networkError(), true};
-    bool queueFailed = false;
-    bool deliveredRecordToDrop = false;
+    bool kept = true;
     try {
         std::optional<ProgramSubmissionResult> result;
         if (self && !self->m_ended)
             result = co_await self->deliver(program);
         if (result)
             outcome.result = *result;
-        const bool delivered = result && result->status == ProgramSubmissionStatus::success;
-        if (delivered)
+        if (result && result->status == ProgramSubmissionStatus::success)
             outcome.fate = ChoiceOutcome::Fate::delivered;
-        if (!choice->accountedFor) {
-            choice->accountedFor = true;
-            if (delivered)
-                deliveredRecordToDrop = true;
-            else
-                preferences->queueUnconfirmedSubmission(program);
-        }
+        accountFor(*preferences, *choice, outcome.fate == ChoiceOutcome::Fate::delivered);
     } catch (const std::exception &error) {
         qCWarning(lcRegistration).noquote()
             << QStringLiteral("The program choice could not be kept: ") + QString::fromUtf8(error.what());
-        queueFailed = true;
-    }
-    if (deliveredRecordToDrop) {
-        // Only bookkeeping: should dropping the record fail, the next start
-        // sends the value once more, as it does for any unconfirmed delivery.
-        try {
-            preferences->markSubmissionDelivered(program);
-        } catch (const std::exception &error) {
-            qCWarning(lcRegistration).noquote()
-                << QStringLiteral("A delivered program is still recorded as under way: ")
-                    + QString::fromUtf8(error.what());
-        }
+        kept = false;
     }
 
     if (self) {
@@ -156,8 +124,44 @@ QCoro::Task<ChoiceOutcome> ProgramRegistration::submitChoice(QString program)
     // folder, a full disk, a lock that cannot be had) would be asked for
     // again at the next start: the user must hear of it even after a
     // confirmed delivery. It is tried again while the application runs.
-    outcome.stored = !queueFailed && !preferences->hasUnwrittenChanges();
+    outcome.stored = kept && !preferences->hasUnwrittenChanges();
     co_return outcome;
+}
+
+void ProgramRegistration::storeChoice(ProgramPreferencesService &preferences, bool isMacOS, const QString &program)
+{
+    // Stored first, together with the record that its submission is under
+    // way, in one rewrite: a process that dies at any moment after it sends
+    // the value again at its next start. A failure here does not stop the
+    // submission (the store writes the change again with its next one), and
+    // an unconfirmed value is still queued.
+    try {
+        preferences.saveProgramAndMarkSubmissionStarted(isMacOS, program);
+    } catch (const std::exception &error) {
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("The program choice could not be stored yet: ") + QString::fromUtf8(error.what());
+    }
+}
+
+void ProgramRegistration::accountFor(ProgramPreferencesService &preferences, PendingChoice &choice, bool delivered)
+{
+    // The end step may have queued it already.
+    if (choice.accountedFor)
+        return;
+    choice.accountedFor = true;
+    if (!delivered) {
+        // A failure to queue it reaches the caller: the choice is not kept.
+        preferences.queueUnconfirmedSubmission(choice.program);
+        return;
+    }
+    // Only bookkeeping: should dropping the record fail, the next start
+    // sends the value once more, as it does for any unconfirmed delivery.
+    try {
+        preferences.markSubmissionDelivered(choice.program);
+    } catch (const std::exception &error) {
+        qCWarning(lcRegistration).noquote()
+            << QStringLiteral("A delivered program is still recorded as under way: ") + QString::fromUtf8(error.what());
+    }
 }
 
 QCoro::Task<> ProgramRegistration::resendQueue()

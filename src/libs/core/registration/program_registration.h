@@ -121,6 +121,12 @@ private:
         bool writtenBack = false;
     };
 
+    // Stores the choice with the record that it is under way; a failure is
+    // logged, and the store writes it again with its next write.
+    static void storeChoice(ProgramPreferencesService &preferences, bool isMacOS, const QString &program);
+    // Queues a choice that was not delivered, or drops its record of being
+    // under way once it was; nothing when the end step accounted for it.
+    static void accountFor(ProgramPreferencesService &preferences, PendingChoice &choice, bool delivered);
     // Sends one value; no result when registration ended meanwhile.
     QCoro::Task<std::optional<ProgramSubmissionResult>> deliver(QString program);
     // A resubmission pass over the queue as the store holds it; failures are
