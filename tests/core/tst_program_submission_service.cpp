@@ -225,10 +225,9 @@ private slots:
 private:
     std::unique_ptr<ProgramSubmissionService> makeService(const QUrl &url, ServiceSetup setup = {}) const
     {
-        return std::make_unique<ProgramSubmissionService>(
-            m_client, setup.maxAttempts, setup.requestTimeout,
-            ProgramSubmissionService::Endpoint{url, QString::fromUtf8(token)}, setup.pauseUnit,
-            setup.abandonedReplyGrace);
+        return std::make_unique<ProgramSubmissionService>(m_client, setup.maxAttempts, setup.requestTimeout,
+                                                          ProgramEndpoint{url, QString::fromUtf8(token)},
+                                                          setup.pauseUnit, setup.abandonedReplyGrace);
     }
 
     static ProgramSubmissionResult submit(const ProgramSubmissionService &service,
@@ -324,7 +323,7 @@ void TestProgramSubmissionService::sendsNoAuthorizationWithoutAToken()
     m_endpoint->enqueue(status(201));
     // Empty, not null: the form the generated setting has without a token.
     const auto service = std::make_shared<ProgramSubmissionService>(
-        m_client, 3, 2s, ProgramSubmissionService::Endpoint{m_endpoint->url(), QStringLiteral("")}, shortPauseUnit);
+        m_client, 3, 2s, ProgramEndpoint{m_endpoint->url(), QStringLiteral("")}, shortPauseUnit);
 
     QCOMPARE(submit(*service), ProgramSubmissionResult::success());
 

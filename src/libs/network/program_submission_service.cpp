@@ -220,7 +220,7 @@ QCoro::Task<ProgramSubmissionResult> submit(Submission submission)
 } // namespace
 
 ProgramSubmissionService::ProgramSubmissionService(std::shared_ptr<HttpClient> client, int maxAttempts,
-                                                   std::chrono::milliseconds requestTimeout, Endpoint endpoint,
+                                                   std::chrono::milliseconds requestTimeout, ProgramEndpoint endpoint,
                                                    std::chrono::milliseconds pauseUnit,
                                                    std::chrono::milliseconds abandonedReplyGrace)
     : m_client(std::move(client))

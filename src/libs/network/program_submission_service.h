@@ -34,10 +34,8 @@ class HttpClient;
 class ProgramSubmissionService : public ProgramSubmitter
 {
 public:
-    using Endpoint = ProgramEndpoint;
-
     ProgramSubmissionService(std::shared_ptr<HttpClient> client, int maxAttempts,
-                             std::chrono::milliseconds requestTimeout, Endpoint endpoint,
+                             std::chrono::milliseconds requestTimeout, ProgramEndpoint endpoint,
                              std::chrono::milliseconds pauseUnit = std::chrono::milliseconds(400),
                              std::chrono::milliseconds abandonedReplyGrace = defaultAbandonedReplyGrace);
     Q_DISABLE_COPY_MOVE(ProgramSubmissionService)
@@ -72,7 +70,7 @@ private:
     std::shared_ptr<HttpClient> m_client;
     int m_maxAttempts;
     std::chrono::milliseconds m_requestTimeout;
-    Endpoint m_endpoint;
+    ProgramEndpoint m_endpoint;
     std::chrono::milliseconds m_pauseUnit;
     std::chrono::milliseconds m_abandonedReplyGrace;
 };
