@@ -93,9 +93,9 @@ void PreferencesBench::run(ResultsTable &table) const
             // A new process: a new store reads the file again.
             const qint64 start = ProbeReport::monotonicNs();
             const ProgramPreferencesService fresh(std::make_shared<PreferenceStore>(path));
-            const ProgramPreferencesSnapshot snapshot = fresh.load(false);
+            const bool ask = fresh.shouldAsk(false);
             load.add(msSince(start));
-            Q_UNUSED(snapshot);
+            Q_UNUSED(ask);
         }
         {
             const qint64 start = ProbeReport::monotonicNs();

@@ -21,12 +21,6 @@ namespace {
 
 using Service = ProgramPreferencesService;
 
-// The program as a variant: invalid for none.
-QVariant programOf(const ProgramPreferencesSnapshot &snapshot)
-{
-    return snapshot.program ? QVariant(*snapshot.program) : QVariant();
-}
-
 // A choice as Save stores it, once its submission has been confirmed: the
 // choice and the record of its submission in one write, then the record
 // dropped.
@@ -43,8 +37,8 @@ class ProgramPreferencesServiceTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void load_data();
-    void load();
+    void shouldAsk_data();
+    void shouldAsk();
     void loadFailsOnAKeyOfAnotherType_data();
     void loadFailsOnAKeyOfAnotherType();
     void savedChoiceOffMacOSLeavesMacOSKeysAlone();
@@ -64,67 +58,58 @@ private Q_SLOTS:
     void setAsideKeepsEachValueOnceAndABoundedAmount();
 };
 
-void ProgramPreferencesServiceTest::load_data()
+void ProgramPreferencesServiceTest::shouldAsk_data()
 {
     QTest::addColumn<QJsonObject>("stored");
     QTest::addColumn<bool>("isMacOS");
     QTest::addColumn<bool>("shouldShowForm");
-    QTest::addColumn<QVariant>("program"); // invalid: none
 
-    QTest::newRow("nothing stored") << QJsonObject() << false << true << QVariant();
-    QTest::newRow("nothing stored, macOS") << QJsonObject() << true << true << QVariant();
-    QTest::newRow("saved choice") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "robotics"}} << false << false
-                                  << QVariant("robotics");
+    QTest::newRow("nothing stored") << QJsonObject() << false << true;
+    QTest::newRow("nothing stored, macOS") << QJsonObject() << true << true;
+    QTest::newRow("saved choice") << QJsonObject{{"hasSeenForm", true}, {"userProgram", "robotics"}} << false << false;
     QTest::newRow("flag with empty program")
-        << QJsonObject{{"hasSeenForm", true}, {"userProgram", ""}} << false << true << QVariant(QString(""));
-    QTest::newRow("program without flag") << QJsonObject{{"userProgram", "v"}} << false << true << QVariant("v");
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", ""}} << false << true;
+    QTest::newRow("program without flag") << QJsonObject{{"userProgram", "v"}} << false << true;
     QTest::newRow("program with flag false")
-        << QJsonObject{{"hasSeenForm", false}, {"userProgram", "v"}} << false << true << QVariant("v");
-    QTest::newRow("flag without program") << QJsonObject{{"hasSeenForm", true}} << false << true << QVariant();
+        << QJsonObject{{"hasSeenForm", false}, {"userProgram", "v"}} << false << true;
+    QTest::newRow("flag without program") << QJsonObject{{"hasSeenForm", true}} << false << true;
     QTest::newRow("macOS keys do not count elsewhere")
-        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}} << false << true << QVariant();
+        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgramMacOS", "m"}} << false << true;
     QTest::newRow("generic keys decide elsewhere") << QJsonObject{{"hasSeenForm", true},
                                                                   {"userProgram", "v"},
                                                                   {"hasSeenFormMacOS", false},
                                                                   {"userProgramMacOS", "m"}}
-                                                   << false << false << QVariant("v");
+                                                   << false << false;
     QTest::newRow("macOS keys on macOS") << QJsonObject{{"hasSeenForm", true},
                                                         {"userProgram", "v"},
                                                         {"hasSeenFormMacOS", true},
                                                         {"userProgramMacOS", "m"}}
-                                         << true << false << QVariant("m");
+                                         << true << false;
     QTest::newRow("macOS with only the generic keys")
-        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}} << true << true << QVariant("v");
-    QTest::newRow("macOS with only userProgram") << QJsonObject{{"userProgram", "v"}} << true << true << QVariant("v");
+        << QJsonObject{{"hasSeenForm", true}, {"userProgram", "v"}} << true << true;
+    QTest::newRow("macOS with only userProgram") << QJsonObject{{"userProgram", "v"}} << true << true;
     QTest::newRow("macOS empty program hides userProgram") << QJsonObject{{"hasSeenFormMacOS", true},
                                                                           {"userProgramMacOS", ""},
                                                                           {"hasSeenForm", true},
                                                                           {"userProgram", "v"}}
-                                                           << true << true << QVariant(QString(""));
+                                                           << true << true;
     QTest::newRow("macOS flag, program only generic")
-        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgram", "v"}} << true << true << QVariant("v");
+        << QJsonObject{{"hasSeenFormMacOS", true}, {"userProgram", "v"}} << true << true;
     QTest::newRow("macOS program without macOS flag")
-        << QJsonObject{{"hasSeenForm", true}, {"userProgramMacOS", "m"}, {"userProgram", "v"}} << true << true
-        << QVariant("m");
+        << QJsonObject{{"hasSeenForm", true}, {"userProgramMacOS", "m"}, {"userProgram", "v"}} << true << true;
 }
 
-void ProgramPreferencesServiceTest::load()
+void ProgramPreferencesServiceTest::shouldAsk()
 {
     QFETCH(QJsonObject, stored);
     QFETCH(bool, isMacOS);
     QFETCH(bool, shouldShowForm);
-    QFETCH(QVariant, program);
 
     TempPreferences prefs;
     if (!stored.isEmpty())
         prefs.writeObject(stored);
     auto service = std::make_unique<Service>(prefs.openStore());
-    const ProgramPreferencesSnapshot snapshot = service->load(isMacOS);
-    QCOMPARE(snapshot.shouldShowForm, shouldShowForm);
-    QCOMPARE(programOf(snapshot), program);
-    // The empty string and none are different answers.
-    if (program.isValid())
-        QVERIFY(snapshot.program.has_value());
+    QCOMPARE(service->shouldAsk(isMacOS), shouldShowForm);
 
     // Loading writes nothing.
     if (stored.isEmpty())
@@ -158,7 +143,7 @@ void ProgramPreferencesServiceTest::loadFailsOnAKeyOfAnotherType()
     TempPreferences prefs;
     prefs.writeObject(stored);
     auto service = std::make_unique<Service>(prefs.openStore());
-    QVERIFY_THROWS_EXCEPTION(StoreError, service->load(isMacOS));
+    QVERIFY_THROWS_EXCEPTION(StoreError, service->shouldAsk(isMacOS));
 }
 
 void ProgramPreferencesServiceTest::savedChoiceOffMacOSLeavesMacOSKeysAlone()
@@ -176,13 +161,9 @@ void ProgramPreferencesServiceTest::savedChoiceOffMacOSLeavesMacOSKeysAlone()
     QCOMPARE(prefs.readObject(), expected);
 
     // Seen in the same run and after a restart.
-    ProgramPreferencesSnapshot snapshot = service->load(false);
-    QCOMPARE(snapshot.shouldShowForm, false);
-    QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
+    QVERIFY(!service->shouldAsk(false));
     service = std::make_unique<Service>(prefs.openStore());
-    snapshot = service->load(false);
-    QCOMPARE(snapshot.shouldShowForm, false);
-    QCOMPARE(snapshot.program, std::optional<QString>("scratch"));
+    QVERIFY(!service->shouldAsk(false));
 }
 
 void ProgramPreferencesServiceTest::savedChoiceOnMacOSWritesAllFourKeys()
@@ -197,11 +178,8 @@ void ProgramPreferencesServiceTest::savedChoiceOnMacOSWritesAllFourKeys()
                                {"userProgramMacOS", "robotics"},
                                {"hasSeenFormMacOS", true}};
     QCOMPARE(prefs.readObject(), expected);
-    for (const bool isMacOS : {true, false}) {
-        const ProgramPreferencesSnapshot snapshot = service->load(isMacOS);
-        QCOMPARE(snapshot.shouldShowForm, false);
-        QCOMPARE(snapshot.program, std::optional<QString>("robotics"));
-    }
+    for (const bool isMacOS : {true, false})
+        QVERIFY(!service->shouldAsk(isMacOS));
 }
 
 void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
@@ -213,9 +191,7 @@ void ProgramPreferencesServiceTest::laterSaveOverwritesOnlyTheProgram()
 
     // The flag stays set; an empty program asks for the form again.
     QCOMPARE(prefs.readObject(), QJsonObject({{"userProgram", ""}, {"hasSeenForm", true}}));
-    const ProgramPreferencesSnapshot snapshot = service->load(false);
-    QCOMPARE(snapshot.shouldShowForm, true);
-    QCOMPARE(snapshot.program, std::optional<QString>(""));
+    QVERIFY(service->shouldAsk(false));
 }
 
 void ProgramPreferencesServiceTest::queueKeepsOrderAndDuplicates()
@@ -373,7 +349,7 @@ void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
     // Killed now: the next start neither asks (the form is filled in) nor
     // forgets the value (it joins the queue).
     service = std::make_unique<Service>(prefs.openStore());
-    QCOMPARE(service->load(false).shouldShowForm, false);
+    QVERIFY(!service->shouldAsk(false));
     service->recoverInterruptedSubmissions();
     QCOMPARE(service->pendingPrograms(), QStringList({"A", "Pellaro"}));
 }

@@ -66,7 +66,7 @@ void ProgramRegistration::loadState()
 {
     bool ask = true;
     try {
-        ask = m_preferences->load(m_options.isMacOS).shouldShowForm;
+        ask = m_preferences->shouldAsk(m_options.isMacOS);
     } catch (const std::exception &error) {
         // A stored state that cannot be read counts as a form still to fill in.
         qCWarning(lcRegistration).noquote()

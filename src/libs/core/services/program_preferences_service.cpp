@@ -164,21 +164,19 @@ ProgramPreferencesService::ProgramPreferencesService(std::shared_ptr<PreferenceS
     : m_store(std::move(store))
 { }
 
-ProgramPreferencesSnapshot ProgramPreferencesService::load(bool isMacOS) const
+bool ProgramPreferencesService::shouldAsk(bool isMacOS) const
 {
+    // All four keys are read whatever the platform, so that a key of another
+    // type is an error on every platform alike.
     const Store &store = m_store;
     const bool hasSeenForm = store->getBool(hasSeenFormKey).value_or(false);
     const std::optional<QString> userProgram = store->getString(userProgramKey);
     const bool hasSeenFormMacOS = store->getBool(hasSeenFormMacOSKey).value_or(false);
     const std::optional<QString> userProgramMacOS = store->getString(userProgramMacOSKey);
 
-    const bool selectedFlag = isMacOS ? hasSeenFormMacOS : hasSeenForm;
-    const std::optional<QString> &selectedProgram = isMacOS ? userProgramMacOS : userProgram;
-
-    ProgramPreferencesSnapshot snapshot;
-    snapshot.shouldShowForm = !(selectedFlag && selectedProgram && !selectedProgram->isEmpty());
-    snapshot.program = isMacOS ? (userProgramMacOS ? userProgramMacOS : userProgram) : userProgram;
-    return snapshot;
+    const bool seen = isMacOS ? hasSeenFormMacOS : hasSeenForm;
+    const std::optional<QString> &program = isMacOS ? userProgramMacOS : userProgram;
+    return !(seen && program && !program->isEmpty());
 }
 
 void ProgramPreferencesService::saveProgramAndMarkSubmissionStarted(bool isMacOS, const QString &program) const

@@ -4,8 +4,6 @@
 
 #pragma once
 
-#include "services/program_preferences_snapshot.h"
-
 #include <QStringList>
 
 #include <memory>
@@ -25,6 +23,10 @@ public:
 
     static inline const QString userProgramKey = QStringLiteral("userProgram");
     static inline const QString hasSeenFormKey = QStringLiteral("hasSeenForm");
+    // The macOS keys belong to the stored format: a build for macOS stores
+    // its choice under them as well, and the builds for other platforms read
+    // them (a key of another type is an error there too) and leave them as
+    // they are.
     static inline const QString userProgramMacOSKey = QStringLiteral("userProgramMacOS");
     static inline const QString hasSeenFormMacOSKey = QStringLiteral("hasSeenFormMacOS");
     static inline const QString pendingProgramQueueKey = QStringLiteral("pendingProgramQueue");
@@ -41,7 +43,9 @@ public:
     static constexpr int maxSetAsideEntries = 32;
     static constexpr qsizetype maxSetAsideBytes = 16 * 1024;
 
-    ProgramPreferencesSnapshot load(bool isMacOS) const;
+    // Whether the user must be asked which program they attend: no program,
+    // an empty one, or the form not marked as seen (for the platform's keys).
+    bool shouldAsk(bool isMacOS) const;
     // Stores the choice (and, on macOS, its macOS keys) and records that its
     // submission is about to go out, in one atomic rewrite, so that no moment
     // exists in which the choice is stored as made but neither queued nor
