@@ -14,7 +14,7 @@ struct BenchConfig {
     int relayoutStep = 10;      // px between the widths of the sweep
     int scrollAnimations = 6;   // page and floor each
     int submissions = 40;       // Save → message, and as many bare round trips
-    int retryValues = 1000;     // queued values per resubmission pass
+    int retryValues = 1000;     // queued values per resend pass
     int retryRounds = 3;        // passes, each beside a bare pass of as many requests
     int queueEntries = 10'000;  // stored queue for the preference figures
     int preferenceRepeats = 30;

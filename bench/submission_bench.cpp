@@ -229,7 +229,7 @@ bool SubmissionBench::run(ResultsTable &table)
     save.details.insert(QStringLiteral("bareUntilRequestArrived"), roundTripsToRequest.summary());
     table.add(save);
 
-    // Resubmission passes over a stored queue, each beside as many bare round trips.
+    // Resend passes over a stored queue, each beside as many bare round trips.
     QJsonArray queue;
     for (int i = 0; i < m_config.retryValues; ++i)
         queue.append(QStringLiteral("Velmora program %1").arg(i));
@@ -248,7 +248,7 @@ bool SubmissionBench::run(ResultsTable &table)
                                          options);
         QCoro::Task<> pass = registration.resendQueue();
         if (!EventWait::until([&pass] { return pass.isReady(); }, 120'000)) {
-            m_error = QStringLiteral("the resubmission pass did not end");
+            m_error = QStringLiteral("the resend pass did not end");
             return false;
         }
         passes.add(msSince(start) / m_config.retryValues);
@@ -271,7 +271,7 @@ bool SubmissionBench::run(ResultsTable &table)
         barePasses.add(perRoundTrip);
     }
     table.add(differenceRow(QStringLiteral("retry"),
-                            QStringLiteral("Resubmission pass over %1 queued values, per value (%2 passes), median")
+                            QStringLiteral("Resend pass over %1 queued values, per value (%2 passes), median")
                                 .arg(m_config.retryValues)
                                 .arg(passes.count()),
                             QStringLiteral("ms/value"), passes, barePasses, 2));

@@ -357,7 +357,7 @@ void ProgramPreferencesServiceTest::choiceAndRecordAreOneWrite()
 void ProgramPreferencesServiceTest::damagedListsBlockNothing_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QStringList>("readable"); // what the resubmission pass sends
+    QTest::addColumn<QStringList>("readable"); // what the resend pass sends
     QTest::addColumn<QByteArray>("repaired");  // the file after the start's recovery
     QTest::addColumn<int>("logLines");
 

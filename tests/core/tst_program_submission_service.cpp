@@ -927,7 +927,7 @@ void TestProgramSubmissionService::abandonedAttemptsEndInBoundedTime()
 
 void TestProgramSubmissionService::heldRequestsDoNotStarveLaterSubmissions()
 {
-    // As the resubmission pass sends queued values, one after another, to a
+    // As the resend pass sends queued values, one after another, to a
     // server that takes every request and never answers.
     m_endpoint->setDefaultResponse(held());
     const QStringList programs{QStringLiteral("Scratch"), QStringLiteral("Python"), QStringLiteral("Robotics"),

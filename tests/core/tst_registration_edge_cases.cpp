@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Program registration at its edges, against a scripted submitter: the end
-// step while a choice or a resubmission pass is being sent, the order in
+// step while a choice or a resend pass is being sent, the order in
 // which the queue is sent and kept, a damaged queue, and the retry policy
 // registration gives its submitter. The test holds and releases each answer
 // itself, so nothing here depends on timing; tst_program_registration sends

@@ -288,7 +288,7 @@ void ProgramRegistration::end()
                     + QString::fromUtf8(error.what());
         }
     }
-    // A resubmission pass cut short: what it has delivered leaves the queue
+    // A resend pass cut short: what it has delivered leaves the queue
     // now, so it is not sent once more at the next start.
     for (const auto &pass : std::as_const(m_resendPasses)) {
         if (pass->writtenBack)

@@ -97,14 +97,14 @@ public:
     QCoro::Task<ChoiceOutcome> submitChoice(QString program);
 
     // The end step, finished before it returns: a choice still being sent is
-    // queued, what a resubmission pass delivered leaves the queue, changes the
+    // queued, what a resend pass delivered leaves the queue, changes the
     // store could not write get their last chance, and the client closes.
     void end();
 
 Q_SIGNALS:
     // The user must be asked which program they attend.
     void programRequested();
-    // A queued value the resubmission pass could not deliver, to tell the user.
+    // A queued value the resend pass could not deliver, to tell the user.
     void outcomeReady(const ProgramSubmissionResult &result);
 
 private:
@@ -114,7 +114,7 @@ private:
         QString program;
         bool accountedFor = false;
     };
-    // A resubmission pass: what it has delivered so far, and whether that
+    // A resend pass: what it has delivered so far, and whether that
     // has been written back.
     struct ResendPass {
         QStringList delivered;
@@ -129,7 +129,7 @@ private:
     static void accountFor(ProgramPreferencesService &preferences, PendingChoice &choice, bool delivered);
     // Sends one value; no result when registration ended meanwhile.
     QCoro::Task<std::optional<ProgramSubmissionResult>> deliver(QString program);
-    // A resubmission pass over the queue as the store holds it; failures are
+    // A resend pass over the queue as the store holds it; failures are
     // told when `tell` is set.
     QCoro::Task<> sendQueue(bool tell);
     // Arms the next try when changes are kept in memory only.

@@ -54,7 +54,7 @@ public:
 
     QStringList pendingPrograms() const;
 
-    // Writes back the result of a resubmission pass: `taken` is the queue as
+    // Writes back the result of a resend pass: `taken` is the queue as
     // the pass read it, `remaining` what of it is still undelivered. Values
     // appended to the queue since the pass read it are kept after `remaining`.
     void writeBackPendingPrograms(const QStringList &taken, const QStringList &remaining) const;
