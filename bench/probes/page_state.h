@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Where the page stands, read as a user's tools read it: from its widgets'

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: Velmora and the Solvane contributors
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The page's parts as a user's tools find them: by type, by the object names
