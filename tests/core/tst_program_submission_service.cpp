@@ -371,7 +371,12 @@ void TestProgramSubmissionService::waitsForTheFinalAnswer()
     QFETCH(int, attempts);
     QFETCH(bool, interimAnswer);
     m_endpoint->setDefaultResponse(response);
-    const auto service = makeService(m_endpoint->url(), {.requestTimeout = 1s});
+    // Only the row without a final answer reaches the limit; the others end
+    // at their answer. Forty interim answers are forty round trips of this
+    // process's event loop, which under Wine on a busy machine take more than
+    // a second.
+    const milliseconds limit = expected == ProgramSubmissionResult::timeout() ? 1s : 10s;
+    const auto service = makeService(m_endpoint->url(), {.requestTimeout = limit});
 
     QCOMPARE(submit(*service), expected);
 
