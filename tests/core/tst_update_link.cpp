@@ -73,8 +73,12 @@ void UpdateLinkTest::loadWithoutALink()
 
     QCOMPARE(link.value(), std::nullopt);
     QCOMPARE(changes.count(), 0);
-    QVERIFY(link.isLoaded());
     QCOMPARE(log.lines(), QStringList());
+
+    // Read all the same: a link stored later is not picked up in this run.
+    prefs.writeObject({{linkKey, "https://example.org/later"}});
+    link.load();
+    QCOMPARE(link.value(), std::nullopt);
 }
 
 void UpdateLinkTest::loadHoldsTheLinkTrimmed()
@@ -88,8 +92,6 @@ void UpdateLinkTest::loadHoldsTheLinkTrimmed()
 
     QCOMPARE(link.value(), std::optional<QString>("https://example.org/update?id=7"));
     QCOMPARE(changes.count(), 1);
-    QVERIFY(link.isLoaded());
-    QVERIFY(link.isLoaded());
     // Loading only reads.
     QCOMPARE(prefs.readObject(), QJsonObject({{linkKey, "  \thttps://example.org/update?id=7 \n"}}));
 }
@@ -132,7 +134,6 @@ void UpdateLinkTest::failedLoad()
     link.load();
 
     QCOMPARE(log.lines(), QStringList{expectedLine});
-    QVERIFY(!link.isLoaded());
     QCOMPARE(link.value(), std::nullopt);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(prefs.readFile(), content);
@@ -144,7 +145,6 @@ void UpdateLinkTest::failedLoad()
     UpdateLink nextRun(prefs.openStore());
     nextRun.load();
     QCOMPARE(nextRun.value(), std::optional<QString>("https://example.org/fixed"));
-    QVERIFY(nextRun.isLoaded());
     QCOMPARE(log.lines(), QStringList());
 }
 

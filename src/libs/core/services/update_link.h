@@ -35,7 +35,6 @@ public:
     // already. Never fails: an error goes to the debug log and leaves the link
     // unread, so that a later call reads again.
     void load();
-    bool isLoaded() const { return m_loaded; }
 
     // Sets the link to none at once (listeners are told before the file
     // changes), then removes the stored key. Never fails: an error of the
