@@ -530,7 +530,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
     const ScrollController *scroll = window->findChild<ScrollController *>();
     QScrollArea *view = pageView(*window);
     QScrollBar *bar = view->verticalScrollBar();
-    QWidget *firstResource = resourceCards(*window).first();
+    QWidget *firstResource = resourceCards(*window).constFirst();
     QCOMPARE(bar->value(), 0);
     const int cardTop = firstResource->mapTo(view->widget(), QPoint(0, 0)).y();
     QCOMPARE(cardTop > bar->maximum(), reachesTheEnd);
