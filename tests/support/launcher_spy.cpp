@@ -16,7 +16,6 @@ LauncherSpy::LauncherSpy(Answer answer)
 {
     UrlLauncher::setOpener([this](const QUrl &url) -> QCoro::Task<bool> {
         m_links.append(url.toString());
-        m_urls.append(url);
         const Answer scripted = m_answer;
         if (m_delayMs > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(m_delayMs));

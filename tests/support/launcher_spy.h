@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QStringList>
-#include <QUrl>
 
 // Stands in for the system's URL launcher while it lives: records every link
 // handed over and answers as told, without starting a browser.
@@ -24,12 +23,9 @@ public:
     void setDelay(int milliseconds) { m_delayMs = milliseconds; }
     // Each link as QUrl::toString() gives it.
     const QStringList &opened() const { return m_links; }
-    // The same links as handed over, for their encoded form.
-    const QList<QUrl> &openedUrls() const { return m_urls; }
 
 private:
     Answer m_answer;
     int m_delayMs = 0;
     QStringList m_links;
-    QList<QUrl> m_urls;
 };

@@ -49,7 +49,6 @@ public:
     explicit TestWindow(ProgramRegistrationOptions options = offlinePageOptions(),
                         PageBuilding building = PageBuilding::whole)
         : TestServices(std::move(options))
-        , MainWindow()
         , m_controller(services, *homePage())
     {
         if (building == PageBuilding::whole)
@@ -71,7 +70,6 @@ class TestPage
 public:
     explicit TestPage(ProgramRegistrationOptions options = offlinePageOptions())
         : TestServices(std::move(options))
-        , HomePage()
         , m_controller(services, *this)
     {
         finishBuilding();

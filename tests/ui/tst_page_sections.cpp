@@ -57,6 +57,10 @@ bool writeUndecodableCopy(const QString &from, const QString &to)
     return target.open(QIODevice::WriteOnly) && target.write(content) == content.size();
 }
 
+// A registered user's preferences with a stored update link.
+const QByteArray withUpdateLink
+    = R"({"userProgram":"QUENDA","hasSeenForm":true,"lastNotificationUrl":"https://example.org/update"})";
+
 // The window at a given size, shown and laid out.
 std::unique_ptr<TestWindow> shownWindow(int width, int height = 800)
 {
@@ -526,7 +530,7 @@ void PageSectionsTest::learnerCardScrollsToTheFirstResource()
     const ScrollController *scroll = window->findChild<ScrollController *>();
     QScrollArea *view = pageView(*window);
     QScrollBar *bar = view->verticalScrollBar();
-    QWidget *firstResource = resourceCards(*window).first();
+    QWidget *firstResource = resourceCards(*window).constFirst();
     QCOMPARE(bar->value(), 0);
     const int cardTop = firstResource->mapTo(view->widget(), QPoint(0, 0)).y();
     QCOMPARE(cardTop > bar->maximum(), reachesTheEnd);
@@ -600,10 +604,12 @@ void PageSectionsTest::languageSwitchReplacesTextsInPlace()
 
 void PageSectionsTest::tabVisitsEveryActionInReadingOrder()
 {
+    // With a stored update link, whose card the controller shows after the first frame.
+    m_preferences->writeFile(withUpdateLink);
     auto window = shownWindow(1000);
-    window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
     HomePage *page = window->homePage();
+    QTRY_VERIFY(actionNamed(*page, QStringLiteral("openUpdateButton"))->isVisible());
     const QStringList expected{
         QStringLiteral("langChip_en"),   QStringLiteral("langChip_es"),      QStringLiteral("langChip_pt"),
         QStringLiteral("langChip_fr"),   QStringLiteral("openUpdateButton"), QStringLiteral("dismissUpdateButton"),
@@ -703,8 +709,11 @@ void PageSectionsTest::actionsAreNamedInTheCurrentLanguage()
     QFETCH(QStringList, cardNames);
     QFETCH(QStringList, buttonNames);
     QFETCH(QString, privacyName);
+    m_preferences->writeFile(withUpdateLink);
     TestPage page(offlinePageOptions());
-    page.applicationServices().updateLink().setValue(QStringLiteral("https://example.org/update"));
+    // Shown, so that the controller reads the stored link and the update card appears.
+    page.show();
+    QTRY_VERIFY(actionNamed(page, QStringLiteral("openUpdateButton"))->isVisible());
     page.controller().setLanguage(language);
 
     const QStringList cards{"learnerCard",   "shareCard",     "resourceCard1",

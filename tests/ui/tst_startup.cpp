@@ -37,12 +37,10 @@ void StartupTest::showsThePageBeforeTheStoredLinkIsRead()
     QVERIFY(window.isVisible());
     QCOMPARE(markedLanguage(*window.homePage()), Language::en);
     QVERIFY(!link.value());
-    QVERIFY(!link.isLoaded());
     QSignalSpy frames(window.homePage(), &HomePage::frameDrawn);
     QTRY_COMPARE(link.value(), QStringLiteral("https://example.org/news"));
     // Read once the first frame has been drawn.
     QVERIFY(frames.count() >= 1);
-    QVERIFY(link.isLoaded());
 }
 
 QTEST_MAIN(StartupTest)

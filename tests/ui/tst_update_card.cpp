@@ -82,7 +82,6 @@ private Q_SLOTS:
     void withoutALinkTheCardTakesNoSpace();
     void theLinkIsShownTrimmedInTheAmberPanel();
     void aLongLinkStaysOnOneLineWithAnEllipsis();
-    void theCardFollowsTheStoredLink();
     void openFailureIsReportedInTheCurrentLanguage_data();
     void openFailureIsReportedInTheCurrentLanguage();
     void openingKeepsTheCard();
@@ -92,8 +91,8 @@ private Q_SLOTS:
     void theCardShowsWhatOpens();
 
 private:
-    // The page with a stored program and, optionally, a stored update link
-    // loaded as at start.
+    // The page with a stored program and, optionally, a stored update link,
+    // once the controller has read the link after the first frame, as at start.
     std::unique_ptr<TestWindow> shownWindow(std::optional<QString> storedLink, int width = 800)
     {
         QJsonObject stored{{QStringLiteral("userProgram"), QStringLiteral("QUENDA")},
@@ -102,10 +101,11 @@ private:
             stored.insert(QStringLiteral("lastNotificationUrl"), *storedLink);
         m_preferences->writeFile(QJsonDocument(stored).toJson());
         auto window = std::make_unique<TestWindow>(offlinePageOptions());
-        window->applicationServices().updateLink().load();
+        // Connected after the controller, which reads the link on the same signal.
+        QSignalSpy frames(window->homePage(), &HomePage::frameDrawn);
         window->resize(width, 700);
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitFor([&frames] { return !frames.isEmpty(); }))
             return nullptr;
         settle();
         return window;
@@ -116,7 +116,7 @@ private:
 
 void UpdateCardTest::withoutALinkTheCardTakesNoSpace_data()
 {
-    QTest::addColumn<std::optional<QString>>("link");
+    QTest::addColumn<std::optional<QString>>("stored"); // none: no key
     QTest::newRow("none") << std::optional<QString>();
     QTest::newRow("empty") << std::optional<QString>(QString());
     QTest::newRow("white space") << std::optional<QString>(QStringLiteral(" \t\n "));
@@ -124,12 +124,9 @@ void UpdateCardTest::withoutALinkTheCardTakesNoSpace_data()
 
 void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
 {
-    QFETCH(std::optional<QString>, link);
-    auto window = shownWindow(std::nullopt);
+    QFETCH(std::optional<QString>, stored);
+    auto window = shownWindow(stored);
     QVERIFY(window);
-    // Whatever the value, set it while the page is shown as a new notification would.
-    window->applicationServices().updateLink().setValue(link);
-    settle();
     HomePage *page = window->homePage();
     QVERIFY(!updateCard(*window)->isVisible());
     QCOMPARE(shownLink(*updateCard(*window)), QString());
@@ -139,11 +136,8 @@ void UpdateCardTest::withoutALinkTheCardTakesNoSpace()
 
 void UpdateCardTest::theLinkIsShownTrimmedInTheAmberPanel()
 {
-    auto window = shownWindow(QStringLiteral("https://example.org/update?id=7"));
+    auto window = shownWindow(QStringLiteral("  \thttps://example.org/update?id=8 \n"));
     QVERIFY(window);
-    // Stored values are trimmed on load; one that arrives later with white space is trimmed for display.
-    window->applicationServices().updateLink().setValue(QStringLiteral("  https://example.org/update?id=8 \n"));
-    settle();
     HomePage *page = window->homePage();
     UpdateCard *card = updateCard(*window);
     QVERIFY(card->isVisible());
@@ -183,24 +177,6 @@ void UpdateCardTest::aLongLinkStaysOnOneLineWithAnEllipsis()
     QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
     QCOMPARE(label->text(), longLink);
     QCOMPARE(window->homePage()->width(), 500);
-}
-
-void UpdateCardTest::theCardFollowsTheStoredLink()
-{
-    auto window = shownWindow(std::nullopt);
-    QVERIFY(window);
-    UpdateCard *card = updateCard(*window);
-    QVERIFY(!card->isVisible());
-    window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/one"));
-    settle();
-    QVERIFY(card->isVisible());
-    QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/one"));
-    window->applicationServices().updateLink().setValue(QStringLiteral("https://example.org/two"));
-    QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/two"));
-    window->applicationServices().updateLink().setValue(std::nullopt);
-    settle();
-    QVERIFY(!card->isVisible());
-    QCOMPARE(blockNamed(*window->homePage(), "updateBlock")->height(), 0);
 }
 
 void UpdateCardTest::openFailureIsReportedInTheCurrentLanguage_data()
@@ -264,7 +240,7 @@ void UpdateCardTest::dismissHidesTheCardAtOnceAndForgetsTheStoredLink()
     auto window = shownWindow(QStringLiteral("https://example.org/update"));
     QVERIFY(window);
     UpdateCard *card = updateCard(*window);
-    QVERIFY(card->isVisible());
+    QCOMPARE(shownLink(*card), QStringLiteral("https://example.org/update"));
     QVERIFY(m_preferences->readFile().contains("lastNotificationUrl"));
     QTest::mouseClick(dismissButton(*card), Qt::LeftButton);
     // At once, before the event loop has run.
@@ -306,6 +282,8 @@ void UpdateCardTest::theCardShowsWhatOpens_data()
     QTest::addColumn<bool>("opens");
     QTest::newRow("web link") << "https://example.org/update?id=7"
                               << "https://example.org/update?id=7" << true;
+    QTest::newRow("white space around") << "\n https://example.org/updates/2024?lang=de \t"
+                                        << "https://example.org/updates/2024?lang=de" << true;
     QTest::newRow("scheme and host in capitals") << "HTTPS://Example.ORG/News"
                                                  << "https://example.org/News" << true;
     QTest::newRow("escaped letter") << "https://example.org/%7Euser/%41"
@@ -330,6 +308,10 @@ void UpdateCardTest::theCardShowsWhatOpens_data()
                                              << "https://example.org/a<U+000A><U+0009>b" << false;
     QTest::newRow("no-break space") << QStringLiteral("https://example.org/a\u00A0b")
                                     << "https://example.org/a<U+00A0>b" << false;
+    QTest::newRow("open IPv6 bracket") << "http://[::1/update"
+                                       << "http://[::1/update" << false;
+    QTest::newRow("bad percent escape") << "https://example.org/%zz"
+                                        << "https://example.org/%zz" << false;
     QTest::newRow("javascript") << "javascript:alert(1)"
                                 << "javascript:alert(1)" << false;
     QTest::newRow("desktop file") << "file:///tmp/x.desktop"

@@ -4,8 +4,6 @@
 
 #pragma once
 
-#include <QCoro/QCoroTask>
-
 #include <QObject>
 #include <QString>
 
@@ -15,9 +13,10 @@
 class PreferenceStore;
 
 // The last update link stored for the application under "lastNotificationUrl",
-// as the start-up code and the update card see it: read once per run, opened,
+// as the start-up code and the update card see it: read once per run, shown,
 // cleared. Nothing in the application writes the key; on these platforms no
-// notification arrives, only what is already stored is read.
+// notification arrives, only what is already stored is read. Opening it is
+// the controller's, as for every other link.
 class UpdateLink : public QObject
 {
     Q_OBJECT
@@ -36,30 +35,18 @@ public:
     // already. Never fails: an error goes to the debug log and leaves the link
     // unread, so that a later call reads again.
     void load();
-    bool isLoaded() const { return m_loaded; }
-
-    // True when the link was handed to the system and opened; false without a
-    // link or for one that openWebLink() refuses. Launcher errors reach the caller.
-    QCoro::Task<bool> open() const;
-
-    // False, without asking the launcher, for a text that LinkSafety::webUrl
-    // refuses (anything but an absolute http or https link with a host and
-    // without hidden characters); otherwise the launcher's answer.
-    static QCoro::Task<bool> openWebLink(const QString &link);
 
     // Sets the link to none at once (listeners are told before the file
     // changes), then removes the stored key. Never fails: an error of the
     // removal goes to the debug log. Nothing is read again in this run.
     void clear();
 
-    // A link that arrives while the application runs, as a notification
-    // would bring it on a platform that has them.
-    void setValue(const std::optional<QString> &value);
-
 Q_SIGNALS:
     void changed();
 
 private:
+    void setValue(const std::optional<QString> &value);
+
     std::shared_ptr<PreferenceStore> m_store;
     std::optional<QString> m_value;
     bool m_loaded = false;
