@@ -5,11 +5,10 @@
 // The answer reader of the connection the client opens itself where Qt
 // misreads interim answers: fed the bytes of one answer, whole and one byte
 // at a time.
+#include "fuzz_seed_rows.h"
 #include "http_answer_reader.h"
 #include "http_answer_reading.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 using State = HttpAnswerReader::State;
@@ -187,14 +186,7 @@ void TestHttpAnswerReader::holdsForTheFuzzCorpus_data()
     // The fuzz target's seeds and every input it once failed on
     // (tests/fuzz/corpus/http_answer_reader).
     QTest::addColumn<QByteArray>("bytes");
-    const QDir corpus(QStringLiteral(":/corpus"));
-    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString &name : names) {
-        QFile file(corpus.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QTest::newRow(qPrintable(name)) << file.readAll();
-    }
+    QVERIFY(addFuzzCorpusRows());
 }
 
 void TestHttpAnswerReader::holdsForTheFuzzCorpus()

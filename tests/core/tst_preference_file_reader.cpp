@@ -4,11 +4,9 @@
 
 // What is read of a preference file that is not plain JSON, and whether it
 // may be written again.
+#include "fuzz_seed_rows.h"
 #include "preference_round_trip.h"
 #include "store/preference_file_reader.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -172,14 +170,7 @@ void PreferenceFileReaderTest::fuzzCorpusRoundTrips_data()
     // The seeds of the fuzz target, and every input it once failed on
     // (tests/fuzz/corpus/preference_file_reader).
     QTest::addColumn<QByteArray>("content");
-    const QDir corpus(QStringLiteral(":/corpus"));
-    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
-    QVERIFY(!names.isEmpty());
-    for (const QString &name : names) {
-        QFile file(corpus.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QTest::newRow(qPrintable(name)) << file.readAll();
-    }
+    QVERIFY(addFuzzCorpusRows());
 }
 
 void PreferenceFileReaderTest::fuzzCorpusRoundTrips()
